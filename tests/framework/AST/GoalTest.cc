@@ -1,0 +1,66 @@
+#include "AST/Goal.hh"
+
+#include <gtest/gtest.h>
+
+using nalt::rf;
+using nalt::StateNode;
+using nalt::StateVarNode;
+
+namespace {
+
+TEST(Goal, VectorsAndRanges) {
+  rf<StateNode> goal = new StateNode();
+  auto conj = goal->addDisjunct()->addConjunct();
+  conj->addVar("Pos", Eigen::Vector3d(1, 2, 3));
+  conj->addVar("Range", Eigen::Vector3d(0, 0, 0), Eigen::Vector3d(2, 4, 6));
+  conj->addVar("", Eigen::Vector3d(7, 8, 9));
+  EXPECT_EQ(Eigen::Vector3d(1, 2, 3), goal->getVector("Pos"));
+  EXPECT_EQ(Eigen::Vector3d(1, 2, 3), goal->getVector("Range"));
+  EXPECT_EQ(Eigen::Vector3d(7, 8, 9), goal->getVector(""));
+  auto z = goal->findVar("PosZ");
+  ASSERT_TRUE(z);
+  EXPECT_EQ(3, z->getLow());
+  EXPECT_EQ(3, z->getHigh());
+  EXPECT_EQ("PosZ", z->getName());
+  EXPECT_DOUBLE_EQ(3, goal->getMean("RangeZ"));
+}
+
+TEST(Goal, MissingVariablesAreClearErrors) {
+  rf<StateNode> goal = new StateNode();
+  auto conj = goal->addDisjunct()->addConjunct();
+  conj->addVar("PosX", 1, 1);
+  conj->addVar("PosY", 2, 2);
+  try {
+    goal->getVector("Pos");
+    FAIL();
+  } catch (std::runtime_error const& e) {
+    EXPECT_STREQ("Vector var node 'Pos' not found in Goal", e.what());
+  }
+  EXPECT_THROW(goal->getMean("Speed"), std::runtime_error);
+  EXPECT_FALSE(goal->findVar("Speed"));
+}
+
+TEST(Goal, TextVariablesAndSearchOrder) {
+  rf<StateNode> goal = new StateNode();
+  goal->addDisjunct()->addConjunct()->addVar("Type", "Walk");
+  auto second = goal->addDisjunct()->addConjunct();
+  second->addVar("Speed", 1, 3);
+  goal->addDisjunct()->addConjunct()->addVar("Speed", 10, 10);
+
+  auto type = goal->findVar("Type");
+  ASSERT_TRUE(type);
+  EXPECT_EQ("Walk", type->getTextValue());
+  EXPECT_EQ("Type", type->getTextName());
+  EXPECT_EQ("", type->getName());
+  EXPECT_EQ(0, type->getLow());
+  EXPECT_EQ(0, type->getHigh());
+  EXPECT_EQ(type, goal->findVar("")); // every variable answers to the empty key
+  EXPECT_EQ(2, goal->getMean("Speed"));
+
+  EXPECT_FALSE(goal->isOk());
+  EXPECT_TRUE(goal->getChild(0)->isOk());
+  EXPECT_TRUE(goal->getChild(0)->getChild(0)->isOk());
+  EXPECT_TRUE(type->isOk());
+}
+
+} // namespace
