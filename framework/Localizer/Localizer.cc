@@ -18,8 +18,8 @@ void Localizer::createObjectModel(double ballRadius, int numberOfPlayers) {
       d_me = player;
     d_objects.push_back(player);
   }
-  rf<ObjectInfo>* named[] = {&d_flag1Us,   &d_flag2Us,   &d_flag1Them,  &d_flag2Them,   &d_goal1Us,
-                             &d_goal2Us,   &d_goal1Them, &d_goal2Them, &d_centerCircle};
+  rf<ObjectInfo>* named[] = {&d_flag1Us, &d_flag2Us,   &d_flag1Them, &d_flag2Them,   &d_goal1Us,
+                             &d_goal2Us, &d_goal1Them, &d_goal2Them, &d_centerCircle};
   for (int t = Types::FLAG1US; t <= Types::CENTERCIRCLE; ++t) {
     rf<ObjectInfo> landmark = new ObjectInfo(static_cast<Types::Object>(t), 0.045, false);
     d_objectsByType[t] = landmark;
@@ -30,8 +30,8 @@ void Localizer::createObjectModel(double ballRadius, int numberOfPlayers) {
 }
 
 Eigen::Vector3d Localizer::globalToLocal(Eigen::Vector3d const& p, bool flat) const {
-  Eigen::Vector4d q = getLocalTransformation().matrix() * getGlobalTransformation().inverse(Eigen::Affine).matrix() *
-                      p.homogeneous();
+  Eigen::Vector4d q = getLocalTransformation().matrix() *
+                      getGlobalTransformation().inverse(Eigen::Affine).matrix() * p.homogeneous();
   Eigen::Vector3d result = q.head<3>() / q(3);
   if (flat)
     result.z() = 0;
@@ -39,8 +39,8 @@ Eigen::Vector3d Localizer::globalToLocal(Eigen::Vector3d const& p, bool flat) co
 }
 
 Eigen::Vector3d Localizer::localToGlobal(Eigen::Vector3d const& p, bool flat) const {
-  Eigen::Vector4d q = getGlobalTransformation().matrix() * getLocalTransformation().inverse(Eigen::Affine).matrix() *
-                      p.homogeneous();
+  Eigen::Vector4d q = getGlobalTransformation().matrix() *
+                      getLocalTransformation().inverse(Eigen::Affine).matrix() * p.homogeneous();
   Eigen::Vector3d result = q.head<3>() / q(3);
   if (flat)
     result.z() = 0;
@@ -63,8 +63,9 @@ Localizer::PlayerList Localizer::getFilteredPlayers(std::function<bool(rf<Player
   return result;
 }
 
-Localizer::DynamicObjectList Localizer::getAliveObjects(DynamicObjectList objects,
-                                                        std::function<bool(rf<DynamicObjectInfo>)> filter) const {
+Localizer::DynamicObjectList
+Localizer::getAliveObjects(DynamicObjectList objects,
+                           std::function<bool(rf<DynamicObjectInfo>)> filter) const {
   DynamicObjectList result;
   for (auto const& object : objects)
     if (object->alive && (!filter || filter(object)))

@@ -24,9 +24,13 @@ ObjectInfo::ObjectInfo(Types::Object type, double size, bool dynamic)
       type(type), size(size), isPlayer(Types::isPlayer(type)), isBall(type == Types::BALL),
       isFlag(Types::isFlag(type)), name(Types::nameOf(type)), dynamic(dynamic) {}
 
-Eigen::Vector3d ObjectInfo::getPositionLocal(bool flat) const { return position(localDistribution, flat); }
+Eigen::Vector3d ObjectInfo::getPositionLocal(bool flat) const {
+  return position(localDistribution, flat);
+}
 
-Eigen::Vector3d ObjectInfo::getPositionGlobal(bool flat) const { return position(globalDistribution, flat); }
+Eigen::Vector3d ObjectInfo::getPositionGlobal(bool flat) const {
+  return position(globalDistribution, flat);
+}
 
 rf<NormalDistribution> ObjectInfo::getPositionDistributionGlobal() const {
   rf<NormalDistribution> result = new NormalDistribution(3);
@@ -38,9 +42,10 @@ DynamicObjectInfo::DynamicObjectInfo(Types::Object type, double size)
     : ObjectInfo(type, size, true), alive(false) {}
 
 PlayerInfo::PlayerInfo(Types::Object type, double size)
-    : DynamicObjectInfo(type, size), bodyPartSeen{false, false, false, false}, facing(Eigen::Vector3d::Zero()),
-      lying(false), isTeamMate(Types::isTeamMate(type)), isOpponent(Types::isOpponent(type)),
-      isMe(Types::isMe(type)), isKeeper(Types::isKeeper(type)), unum(Types::unumFor(type)) {
+    : DynamicObjectInfo(type, size), bodyPartSeen{false, false, false, false},
+      facing(Eigen::Vector3d::Zero()), lying(false), isTeamMate(Types::isTeamMate(type)),
+      isOpponent(Types::isOpponent(type)), isMe(Types::isMe(type)), isKeeper(Types::isKeeper(type)),
+      unum(Types::unumFor(type)) {
   for (int k = 0; k < 4; ++k) {
     bodyPartsLocal[k].setZero();
     bodyPartsGlobal[k].setZero();

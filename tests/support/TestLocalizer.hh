@@ -17,8 +17,12 @@ public:
   Eigen::Affine3d getGlobalTransformation() const override { return d_global; }
   Eigen::Vector3d getForwardDirLocal() const override { return Eigen::Vector3d(0, 1, 0); }
   Eigen::Vector3d getRightDirLocal() const override { return Eigen::Vector3d(1, 0, 0); }
-  Eigen::Vector3d getTheirGoalMidpointLocal() const override { return globalToLocal(getTheirGoalMidpointGlobal()); }
-  Eigen::Vector3d getOurGoalMidpointLocal() const override { return globalToLocal(getOurGoalMidpointGlobal()); }
+  Eigen::Vector3d getTheirGoalMidpointLocal() const override {
+    return globalToLocal(getTheirGoalMidpointGlobal());
+  }
+  Eigen::Vector3d getOurGoalMidpointLocal() const override {
+    return globalToLocal(getOurGoalMidpointGlobal());
+  }
   Eigen::Vector3d getTheirGoalMidpointGlobal() const override { return Eigen::Vector3d(15, 0, 0); }
   Eigen::Vector3d getOurGoalMidpointGlobal() const override { return Eigen::Vector3d(-15, 0, 0); }
 

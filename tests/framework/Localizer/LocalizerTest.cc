@@ -67,7 +67,8 @@ TEST_F(LocalizerTest, FrameConversionsWithTiltAndPosition) {
 TEST_F(LocalizerTest, FilteredViews) {
   auto all = localizer->getFilteredPlayers([](rf<PlayerInfo>) { return true; }, false);
   EXPECT_EQ(localizer->getPlayers(), all);
-  EXPECT_TRUE(localizer->getFilteredPlayers(nullptr, true).empty()); // nobody alive: the filter is never called
+  EXPECT_TRUE(
+      localizer->getFilteredPlayers(nullptr, true).empty()); // nobody alive: the filter is never called
   localizer->getOpponents()[4]->alive = true;
   localizer->getTeamMates()[0]->alive = true;
   auto alive = localizer->getFilteredPlayers([](rf<PlayerInfo>) { return true; }, true);

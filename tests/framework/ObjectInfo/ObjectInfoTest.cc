@@ -1,5 +1,5 @@
-#include "AgentModel/AgentModel.hh"
 #include "ObjectInfo/ObjectInfo.hh"
+#include "AgentModel/AgentModel.hh"
 #include "WorldModel/WorldModel.hh"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ protected:
 };
 
 TEST_F(ObjectInfoTest, FreshRecordsAreAtTheOrigin) {
-  rf<ObjectInfo> records[] = {new ObjectInfo(Types::GOAL1US, 0.045, false), new DynamicObjectInfo(Types::BALL, 0.042),
+  rf<ObjectInfo> records[] = {new ObjectInfo(Types::GOAL1US, 0.045, false),
+                              new DynamicObjectInfo(Types::BALL, 0.042),
                               new PlayerInfo(Types::TEAMMATE3, 0.2)};
   for (auto const& r : records) {
     for (bool flat : {false, true}) {
