@@ -1,0 +1,7 @@
+#include "Shape/Shape.hh"
+
+namespace nalt {
+
+Shape::~Shape() = default;
+
+} // namespace nalt
