@@ -1,0 +1,7 @@
+#include "Debugger/Debugger.hh"
+
+namespace nalt {
+
+Debugger::~Debugger() = default;
+
+} // namespace nalt
