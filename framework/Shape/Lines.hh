@@ -43,8 +43,8 @@ private:
 /// An outline given by two opposite corners.
 class Rectangle : public Shape {
 public:
-  Rectangle(Eigen::Vector3d const& corner, Eigen::Vector3d const& oppositeCorner, Eigen::Vector4d const& colour,
-            std::string const& name, float thickness)
+  Rectangle(Eigen::Vector3d const& corner, Eigen::Vector3d const& oppositeCorner,
+            Eigen::Vector4d const& colour, std::string const& name, float thickness)
       : Shape(colour, name), d_corner(corner), d_oppositeCorner(oppositeCorner), d_thickness(thickness) {}
 
   Eigen::Vector3d const& getCorner() const { return d_corner; }

@@ -10,11 +10,10 @@ class PlayerInfo;
 /// The seen body parts of a player joined by lines.
 class PlayerSkeleton : public Shape {
 public:
-  /// A template so that only the code that builds (and so destroys) a skeleton needs the player
-  /// record's definition; P is PlayerInfo or a class derived from it.
-  template <class P>
-  PlayerSkeleton(rf<P> const& player, Eigen::Vector4d const& colour, std::string const& name, float thickness)
-      : Shape(colour, name), d_player(player), d_thickness(thickness) {}
+  PlayerSkeleton(rf<PlayerInfo> const& player, Eigen::Vector4d const& colour, std::string const& name,
+                 float thickness);
+  // Out of line: holding the record needs its definition, which users of shapes need not see.
+  ~PlayerSkeleton() override;
 
   rf<PlayerInfo> const& getPlayer() const { return d_player; }
   float getThickness() const { return d_thickness; }

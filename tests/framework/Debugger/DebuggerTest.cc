@@ -70,7 +70,8 @@ TEST_F(Debugger, DrawnShapesOutliveTheirBuilders) {
   debugger.draw(new CountedShape(&deletions));
   debugger.drawForPeriod(new CountedShape(&deletions), 3.0);
   debugger.drawUntil(
-      new nalt::LineSegment(Vector3d(0, 0, 0), Vector3d(1, 0, 0), Vector4d(0, 0, 1, 1), "AgentFrame.x", 2), 12.5);
+      new nalt::LineSegment(Vector3d(0, 0, 0), Vector3d(1, 0, 0), Vector4d(0, 0, 1, 1), "AgentFrame.x", 2),
+      12.5);
   EXPECT_EQ(0, deletions);
 
   ASSERT_EQ(3u, debugger.drawings().size());

@@ -1,4 +1,8 @@
+#include "AgentModel/AgentModel.hh"
+#include "ObjectInfo/ObjectInfo.hh"
 #include "Shape/Shapes.hh"
+#include "Singleton/Singleton.hh"
+#include "WorldModel/WorldModel.hh"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +77,8 @@ TEST(Shape, FilledCircleIsATwelveGonOnTheGround) {
     double radius;
   };
   for (Case const& test : {Case{Vector3d(1, 2, 5), 2}, Case{Vector3d(-3, 0.5, 0), 0.25}}) {
-    rf<nalt::FilledCircle> disc = new nalt::FilledCircle(test.centre, test.radius, Vector4d(1, 0, 0, 0.4), "Panic");
+    rf<nalt::FilledCircle> disc =
+        new nalt::FilledCircle(test.centre, test.radius, Vector4d(1, 0, 0, 0.4), "Panic");
     std::vector<Vector3d> vertices(disc->getVertices().begin(), disc->getVertices().end());
     ASSERT_EQ(12u, vertices.size());
     for (size_t k = 0; k < vertices.size(); ++k) {
@@ -90,6 +95,24 @@ TEST(Shape, FilledCircleIsATwelveGonOnTheGround) {
   EXPECT_EQ(Vector3d(3, 2, 0), disc->getVertices().front());
   EXPECT_NEAR(1, fourth->x(), 1e-12);
   EXPECT_NEAR(4, fourth->y(), 1e-12);
+}
+
+// Player records are shared with the localiser: the skeleton holds one reference and gives it back.
+TEST(Shape, SkeletonReleasesItsPlayerOnce) {
+  // A player record needs the models to know who it is.
+  nalt::Singleton<nalt::WorldModel>::initialize();
+  nalt::Singleton<nalt::AgentModel>::initialize();
+  nalt::Singleton<nalt::AgentModel>::getInstance().setUnum(2);
+  rf<nalt::PlayerInfo> player = new nalt::PlayerInfo(nalt::Types::OPPONENT4, 0.2);
+  {
+    rf<nalt::Shape> skeleton = new nalt::PlayerSkeleton(player, Vector4d(1, 0, 0, 1), "Players", 2);
+    rf<nalt::Shape> other = skeleton;
+    EXPECT_EQ(2, player->getRefCount());
+    EXPECT_EQ(player, nalt::rf_cast<nalt::PlayerSkeleton>(skeleton)->getPlayer());
+  }
+  EXPECT_EQ(1, player->getRefCount());
+  nalt::Singleton<nalt::AgentModel>::destroy();
+  nalt::Singleton<nalt::WorldModel>::destroy();
 }
 
 } // namespace
