@@ -1,0 +1,138 @@
+#include "Conf/Conf.hh"
+
+#include "Conf/LibXmlGuard.hh"
+
+#include <libxml/parser.h>
+#include <libxml/xinclude.h>
+#include <libxml/xmlversion.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#ifndef DATADIR
+#error "DATADIR must name the folder of the built-in configuration"
+#endif
+
+namespace nalt {
+
+namespace {
+
+// Entities are substituted as the file says; NONET and the guard keep every load local.
+int const s_parseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+void checkLibraryVersion() {
+  xmlCheckVersion(20708);
+}
+
+struct DocDeleter {
+  void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+struct ContextDeleter {
+  void operator()(xmlXPathContextPtr context) const { xmlXPathFreeContext(context); }
+};
+
+} // namespace
+
+Conf::Conf() : d_doc(nullptr), d_xpathContext(nullptr) {
+  checkLibraryVersion();
+  try {
+    parseConf(builtinFile());
+  } catch (std::runtime_error const&) {
+    // Without the built-in file the configuration stays empty until a named file is loaded.
+  }
+}
+
+Conf::Conf(std::string const& file) : d_doc(nullptr), d_xpathContext(nullptr) {
+  checkLibraryVersion();
+  parseConf(file);
+}
+
+Conf::Conf(Empty) : d_doc(nullptr), d_xpathContext(nullptr) {
+  checkLibraryVersion();
+}
+
+Conf::~Conf() {
+  if (d_xpathContext)
+    xmlXPathFreeContext(d_xpathContext);
+  if (d_doc)
+    xmlFreeDoc(d_doc);
+}
+
+std::string Conf::builtinFile() {
+  return std::string(DATADIR) + "/conf.xml";
+}
+
+void Conf::parseConf(std::string const& file) {
+  struct stat status;
+  if (stat(file.c_str(), &status) != 0)
+    throw std::runtime_error("error opening config file: " + file + " not found");
+
+  // The new document replaces the old one only once it is complete, so a failure leaves the
+  // previous configuration (and its context) as it was.
+  LibXmlGuard guard(true);
+  std::unique_ptr<xmlDoc, DocDeleter> doc(xmlReadFile(file.c_str(), nullptr, s_parseOptions));
+  if (!doc || guard.refused())
+    throw std::runtime_error("error reading config file: " + file);
+  guard.allowLocalFiles();
+  if (xmlXIncludeProcessFlags(doc.get(), s_parseOptions) < 0)
+    throw std::runtime_error("error processing XInclude on config file: " + file);
+  std::unique_ptr<xmlXPathContext, ContextDeleter> context(xmlXPathNewContext(doc.get()));
+  if (!context)
+    throw std::bad_alloc();
+
+  if (d_xpathContext)
+    xmlXPathFreeContext(d_xpathContext);
+  if (d_doc)
+    xmlFreeDoc(d_doc);
+  d_doc = doc.release();
+  d_xpathContext = context.release();
+}
+
+XMLNodeSet Conf::selectXPath(std::string const& expression) const {
+  if (!d_xpathContext)
+    return XMLNodeSet();
+  xmlXPathObjectPtr result;
+  {
+    LibXmlGuard guard;
+    result = xmlXPathEvalExpression(reinterpret_cast<xmlChar const*>(expression.c_str()), d_xpathContext);
+  }
+  if (!result)
+    throw std::runtime_error("(Conf::selectXPath) Invalid XPath expression: " + expression);
+  return XMLNodeSet(result);
+}
+
+XMLNode Conf::getParam(std::string const& name) const {
+  return selectXPath("/conf/parameters/" + name).front();
+}
+
+XMLNode Conf::getParam(std::string const& playerClass, std::string const& behavior) const {
+  return selectXPath("/conf/player-class[@id=" + playerClass + "]/behavior[@id=" + behavior + "]/param")
+      .front();
+}
+
+XMLNodeSet Conf::getParams(std::string const& tree, std::string const& behavior,
+                           std::string const& path) const {
+  return selectXPath("/conf/behavior-tree[@id='" + tree + "']/behaviors/behavior[@id='" + behavior +
+                     "']/param" + path);
+}
+
+XMLNode Conf::getSection(std::string const& gameState, std::string const& name) const {
+  xmlNodePtr root = d_doc ? xmlDocGetRootElement(d_doc) : nullptr;
+  if (!root)
+    return XMLNode();
+  for (xmlNodePtr child = root->children; child; child = child->next) {
+    if (!child->name || std::strcmp(reinterpret_cast<char const*>(child->name), "gamestate") != 0 ||
+        XMLNode(child).getProp("id") != gameState)
+      continue;
+    for (xmlNodePtr section = child->children; section; section = section->next)
+      if (section->name && name == reinterpret_cast<char const*>(section->name))
+        return XMLNode(section);
+    return XMLNode();
+  }
+  return XMLNode();
+}
+
+} // namespace nalt
