@@ -23,21 +23,18 @@ namespace {
 // Entities are substituted as the file says; NONET and the guard keep every load local.
 int const s_parseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-void checkLibraryVersion() {
-  xmlCheckVersion(20708);
-}
-
-struct DocDeleter {
-  void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
-};
-struct ContextDeleter {
-  void operator()(xmlXPathContextPtr context) const { xmlXPathFreeContext(context); }
-};
+// libxml2's global clean-up must wait until no document is left: it runs when the last Conf ends.
+unsigned s_liveConfs = 0;
 
 } // namespace
 
-Conf::Conf() : d_doc(nullptr), d_xpathContext(nullptr) {
-  checkLibraryVersion();
+Conf::Conf(Empty) : d_doc(nullptr), d_xpathContext(nullptr) {
+  xmlCheckVersion(20708);
+  ++s_liveConfs;
+}
+
+// Delegation makes the object whole before parsing, so a throwing parse still runs ~Conf.
+Conf::Conf() : Conf(Empty()) {
   try {
     parseConf(builtinFile());
   } catch (std::runtime_error const&) {
@@ -45,13 +42,8 @@ Conf::Conf() : d_doc(nullptr), d_xpathContext(nullptr) {
   }
 }
 
-Conf::Conf(std::string const& file) : d_doc(nullptr), d_xpathContext(nullptr) {
-  checkLibraryVersion();
+Conf::Conf(std::string const& file) : Conf(Empty()) {
   parseConf(file);
-}
-
-Conf::Conf(Empty) : d_doc(nullptr), d_xpathContext(nullptr) {
-  checkLibraryVersion();
 }
 
 Conf::~Conf() {
@@ -59,6 +51,8 @@ Conf::~Conf() {
     xmlXPathFreeContext(d_xpathContext);
   if (d_doc)
     xmlFreeDoc(d_doc);
+  if (--s_liveConfs == 0)
+    xmlCleanupParser();
 }
 
 std::string Conf::builtinFile() {
@@ -73,13 +67,15 @@ void Conf::parseConf(std::string const& file) {
   // The new document replaces the old one only once it is complete, so a failure leaves the
   // previous configuration (and its context) as it was.
   LibXmlGuard guard(true);
-  std::unique_ptr<xmlDoc, DocDeleter> doc(xmlReadFile(file.c_str(), nullptr, s_parseOptions));
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(xmlReadFile(file.c_str(), nullptr, s_parseOptions),
+                                                   xmlFreeDoc);
   if (!doc || guard.refused())
     throw std::runtime_error("error reading config file: " + file);
   guard.allowLocalFiles();
   if (xmlXIncludeProcessFlags(doc.get(), s_parseOptions) < 0)
     throw std::runtime_error("error processing XInclude on config file: " + file);
-  std::unique_ptr<xmlXPathContext, ContextDeleter> context(xmlXPathNewContext(doc.get()));
+  std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(doc.get()),
+                                                                         xmlXPathFreeContext);
   if (!context)
     throw std::bad_alloc();
 

@@ -71,6 +71,7 @@ TEST_F(ConfTest, TypedParametersFallBackToTheirDefaults) {
   EXPECT_EQ(conf.getParam<int>("/negative", 5), -3);
   EXPECT_THAT(conf.getParam("/fieldlength").getContent(), HasSubstr("30.5"));
   EXPECT_TRUE(conf.getParam("/goalwidth").isNull());
+  EXPECT_TRUE(conf.getParam("striker", "kick").isNull()); // the two-id node form, not a number
 }
 
 TEST(ConfReadValue, ReadsTheLeadingNumberOrGivesTheDefault) {
