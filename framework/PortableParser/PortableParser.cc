@@ -1,0 +1,116 @@
+#include "PortableParser/PortableParser.hh"
+
+#include "NaltException/NaltException.hh"
+
+#include <iostream>
+
+namespace nalt {
+
+Parser::Entry PortableParser::s_initializerState[Parser::COLUMNS];
+
+PortableParser::PortableParser() : d_state(s_initializerState), d_done(false), d_failed(false) {
+  reset();
+}
+
+PortableParser::~PortableParser() = default;
+
+void PortableParser::reset() {
+  d_done = false;
+  d_failed = false;
+  d_state = s_initializerState;
+  d_stack.clear();
+  d_stack.push_back(new Predicate(std::string(), Predicate::ANONYMOUS_LIST));
+  // A failed message may leave a word behind; clearing keeps its buffer for the next one.
+  d_token.clear();
+}
+
+rf<Predicate> PortableParser::getTop() const {
+  return d_stack.empty() ? rf<Predicate>() : d_stack.back();
+}
+
+bool PortableParser::parse(unsigned char b) {
+  // The entry of a finished or failed parser carries no next row.
+  if (d_done)
+    throw new NaltException("parse error, parser fed after the end of a message without a reset");
+  if (d_failed)
+    throw new NaltException("parse error, parser fed after an error without a reset");
+
+  d_state = &Parser::s_unifiedTable[d_state->d_next * Parser::COLUMNS + b];
+  switch (d_state->d_action) {
+  case Parser::APPEND:
+    if (d_token.size() >= s_maxWordLength)
+      fail("parse error, word longer than " + std::to_string(s_maxWordLength) + " bytes");
+    d_token.push_back(static_cast<char>(b));
+    return false;
+  case Parser::SKIP:
+    d_token.clear();
+    return false;
+  case Parser::OPEN_LIST: {
+    if (d_stack.size() > Parser::s_maxNesting)
+      fail(Parser::nestingError());
+    rf<Predicate> list = new Predicate(std::move(d_token), Predicate::NAMED_LIST);
+    d_token.clear();
+    d_stack.back()->push(list);
+    d_stack.push_back(list);
+    return false;
+  }
+  case Parser::ADD_LEAF:
+    d_stack.back()->push(new Predicate(std::move(d_token), Predicate::LEAF));
+    d_token.clear();
+    return false;
+  case Parser::CLOSE_LIST:
+    pop();
+    d_token.clear();
+    return false;
+  case Parser::CLOSE_END:
+    pop();
+    return finish();
+  case Parser::END:
+    return finish();
+  case Parser::WARNING:
+    warning(b);
+  default:
+    error(b);
+  }
+}
+
+void PortableParser::fail(std::string const& message) {
+  d_failed = true;
+  throw new NaltException(message);
+}
+
+void PortableParser::error(unsigned char b) {
+  std::cerr << "Error: " << d_state->d_next << " with char code: " << static_cast<unsigned>(b) << "."
+            << std::endl;
+  fail("unknown parser or lexer error (current char: '" + std::string(1, static_cast<char>(b)) + "')");
+}
+
+void PortableParser::warning(unsigned char b) {
+  std::cerr << "Warning: " << d_state->d_next << " with char code: " << static_cast<unsigned>(b) << "."
+            << std::endl;
+  fail("parler warning (current char: '" + std::string(1, static_cast<char>(b)) + "')");
+}
+
+void PortableParser::pop() {
+  d_stack.pop_back();
+  if (d_stack.empty())
+    fail("parse error, to many right parentises");
+}
+
+bool PortableParser::finish() {
+  if (d_stack.empty())
+    fail("parse error, to many right parentises");
+  if (d_stack.size() == 1) {
+    d_done = true;
+    return true;
+  }
+  std::cerr << "Stacksize: " << d_stack.size() << "\nStackTrace:\n";
+  for (auto i = d_stack.size(); i > 0; --i) {
+    std::cerr << "(" << i << ") 1 {" << *d_stack.back() << "}.\n";
+    d_stack.pop_back();
+  }
+  std::cerr << std::flush;
+  fail("parse error, predicate is not closed");
+}
+
+} // namespace nalt

@@ -1,0 +1,57 @@
+#ifndef NALT_PORTABLEPARSER_HH
+#define NALT_PORTABLEPARSER_HH
+
+#include "Parser/Parser.hh"
+#include "Predicate/Predicate.hh"
+#include "Ref/Ref.hh"
+
+#include <deque>
+#include <string>
+
+namespace nalt {
+
+/// S-expression parser fed one byte at a time; the server link feeds it one frame's payload
+/// and then a line feed. Malformed input throws a NaltException (by pointer); after a finished
+/// message or an error the parser must be reset before it is fed again.
+class PortableParser {
+public:
+  /// The state of a freshly reset parser: every entry leads to row 0.
+  static Parser::Entry s_initializerState[Parser::COLUMNS];
+
+  /// Longer words are a parse error; no server word comes near it.
+  static constexpr unsigned s_maxWordLength = 1024;
+
+  /// A reset parser.
+  PortableParser();
+  ~PortableParser();
+
+  /// Starts a new message: the stack holds one new empty root.
+  void reset();
+
+  /// Feeds one byte; true when it finished the message.
+  bool parse(unsigned char b);
+
+  /// True once a message has been finished (until the next reset).
+  bool isDone() const { return d_done; }
+
+  /// The predicate on top of the stack: the root after a finished message, the innermost open
+  /// list while parsing or after an error; empty when the stack is empty.
+  rf<Predicate> getTop() const;
+
+private:
+  [[noreturn]] void fail(std::string const& message);
+  [[noreturn]] void error(unsigned char b);
+  [[noreturn]] void warning(unsigned char b);
+  void pop();
+  bool finish();
+
+  Parser::Entry const* d_state;
+  std::deque<rf<Predicate>> d_stack;
+  std::string d_token;
+  bool d_done;
+  bool d_failed;
+};
+
+} // namespace nalt
+
+#endif

@@ -1,0 +1,71 @@
+#ifndef NALT_PREDICATE_HH
+#define NALT_PREDICATE_HH
+
+#include "AST/AST.hh"
+#include "Ref/Ref.hh"
+
+#include <iosfwd>
+#include <string>
+
+namespace nalt {
+
+/// S-expression node: a named list, a leaf (an atom) or the anonymous list that holds the
+/// top-level expressions of one message. Every server message in either direction is one tree of them.
+class Predicate : public AST::Node {
+public:
+  enum Type : int {
+    NAMED_LIST = 1,
+    LEAF = 2,
+    ANONYMOUS_LIST = 3,
+  };
+
+  /// Number of live predicates (diagnostics only).
+  static int s_predCount;
+
+  Predicate(std::string const& name, int type);
+  /// Takes the name over without copying it (the parsers move their token in).
+  Predicate(std::string&& name, int type);
+  // A copy would hold the same children and upset the live count; trees are shared by reference.
+  Predicate(Predicate const&) = delete;
+  Predicate& operator=(Predicate const&) = delete;
+  ~Predicate() override;
+
+  /// True when the name is not empty.
+  bool isOk() const override;
+  /// True when the name equals key exactly.
+  bool match(std::string const& key) const override;
+
+  std::string const& getName() const { return d_name; }
+
+  /// Every child of a predicate is a predicate.
+  rf<Predicate> getChildPredicate(unsigned index) const;
+
+  /// Takes over other's name; kind and children stay.
+  void copy(Predicate const& other);
+  /// Called by the destructor: takes this predicate off the live count.
+  void destroy();
+
+  /// Appends a leaf holding the decimal text of value.
+  void pushLeaf(unsigned value);
+  /// Appends a leaf holding value written as %.5g writes it.
+  void pushLeaf(double value);
+  /// Appends child as the last child and returns it.
+  rf<Predicate> const& push(rf<Predicate> const& child);
+
+  /// Writes the protocol text: "(name child child)", a leaf as its text, an anonymous list as
+  /// its children each preceded by one blank.
+  std::ostream& generate(std::ostream& out) const;
+  /// The text generate writes.
+  std::string toString() const;
+
+private:
+  std::string d_name;
+};
+
+/// Diagnostic text: "(name child child)" with a blank after a list's name even without
+/// children, "(child child)" for an anonymous list, a leaf as its text.
+std::ostream& operator<<(std::ostream& out, Predicate const& p);
+
+} // namespace nalt
+
+#endif
