@@ -30,11 +30,8 @@ rf<Predicate> PortableParser::getTop() const {
 
 bool PortableParser::parse(unsigned char b) {
   // The entry of a finished or failed parser carries no next row.
-  if (d_done)
-    throw new NaltException("parse error, parser fed after the end of a message without a reset");
-  if (d_failed)
-    throw new NaltException("parse error, parser fed after an error without a reset");
-
+  if (d_done || d_failed)
+    refuse();
   d_state = &Parser::s_unifiedTable[d_state->d_next * Parser::COLUMNS + b];
   switch (d_state->d_action) {
   case Parser::APPEND:
@@ -49,6 +46,7 @@ bool PortableParser::parse(unsigned char b) {
     if (d_stack.size() > Parser::s_maxNesting)
       fail(Parser::nestingError());
     rf<Predicate> list = new Predicate(std::move(d_token), Predicate::NAMED_LIST);
+    list->reserve(s_listCapacity);
     d_token.clear();
     d_stack.back()->push(list);
     d_stack.push_back(list);
@@ -72,6 +70,11 @@ bool PortableParser::parse(unsigned char b) {
   default:
     error(b);
   }
+}
+
+void PortableParser::refuse() {
+  throw new NaltException(d_done ? "parse error, parser fed after the end of a message without a reset"
+                                 : "parse error, parser fed after an error without a reset");
 }
 
 void PortableParser::fail(std::string const& message) {

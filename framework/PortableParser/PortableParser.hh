@@ -39,6 +39,11 @@ public:
   rf<Predicate> getTop() const;
 
 private:
+  // Server lists hold one to four elements: making room for four up front builds most lists
+  // without regrowing their child vectors.
+  static constexpr unsigned s_listCapacity = 4;
+
+  [[noreturn]] void refuse();
   [[noreturn]] void fail(std::string const& message);
   [[noreturn]] void error(unsigned char b);
   [[noreturn]] void warning(unsigned char b);

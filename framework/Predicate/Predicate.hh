@@ -49,6 +49,8 @@ public:
   void pushLeaf(unsigned value);
   /// Appends a leaf holding value written as %.5g writes it.
   void pushLeaf(double value);
+  /// Makes room for this many children without reallocation (the parsers use it).
+  void reserve(unsigned children) { d_nodes.reserve(children); }
   /// Appends child as the last child and returns it.
   rf<Predicate> const& push(rf<Predicate> const& child);
 
