@@ -70,9 +70,9 @@ void BM_ParseLongestMessage(benchmark::State& state) {
   auto const& all = recordedMessages();
   std::vector<std::string> longest;
   if (!all.empty())
-    longest.push_back(*std::max_element(all.begin(), all.end(), [](std::string const& a, std::string const& b) {
-      return a.size() < b.size();
-    }));
+    longest.push_back(
+        *std::max_element(all.begin(), all.end(),
+                          [](std::string const& a, std::string const& b) { return a.size() < b.size(); }));
   run(state, longest);
 }
 BENCHMARK(BM_ParseLongestMessage);

@@ -16,8 +16,8 @@ namespace {
 
 /// What feeding a text byte by byte did.
 struct Outcome {
-  bool done = false;    // the last byte fed finished the message
-  std::string error;    // the exception text, empty when none was thrown
+  bool done = false; // the last byte fed finished the message
+  std::string error; // the exception text, empty when none was thrown
   std::string stderrText;
 };
 
@@ -96,9 +96,10 @@ TEST_F(PortableParserTest, ErrorsAndWarnings) {
     EXPECT_EQ(line, outcome.stderrText) << c.text;
     if (last == 0)
       continue; // the exception text ends at the zero byte it shows
-    EXPECT_EQ((c.warning ? "parler warning (current char: '" : "unknown parser or lexer error (current char: '") +
-                  shown + "')\n",
-              outcome.error)
+    EXPECT_EQ(
+        (c.warning ? "parler warning (current char: '" : "unknown parser or lexer error (current char: '") +
+            shown + "')\n",
+        outcome.error)
         << c.text;
   }
 }
@@ -146,8 +147,8 @@ TEST_F(PortableParserTest, MustBeResetAfterAMessageOrAnError) {
   EXPECT_EQ(" (a)", d_parser.getTop()->toString()); // the message stays intact
 
   // After every kind of failure, including those that emptied the stack.
-  for (std::string text :
-       std::vector<std::string>{"(a)b", "(ab\n", "(a))\n", "( a b)\n", std::string(Parser::s_maxNesting + 2, '(')}) {
+  for (std::string text : std::vector<std::string>{"(a)b", "(ab\n", "(a))\n", "( a b)\n",
+                                                   std::string(Parser::s_maxNesting + 2, '(')}) {
     d_parser.reset();
     ASSERT_NE("", feed(text).error) << text;
     for (std::string more : {"(", "a", ")", "\n"})
@@ -202,7 +203,8 @@ TEST_F(PortableParserTest, RecordedMessagesRoundTrip) {
     EXPECT_EQ(spaced, d_parser.getTop()->toString());
   }
   d_parser.reset();
-  EXPECT_EQ(before, Predicate::s_predCount); // the old trees were released (the new root replaces the old one)
+  EXPECT_EQ(before,
+            Predicate::s_predCount); // the old trees were released (the new root replaces the old one)
 }
 
 } // namespace

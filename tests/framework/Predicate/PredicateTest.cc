@@ -1,5 +1,5 @@
-#include "Parser/Parser.hh"
 #include "Predicate/Predicate.hh"
+#include "Parser/Parser.hh"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ TEST(Predicate, NumberLeavesAreWrittenAsPercentPoint5g) {
   struct Case {
     double value;
     char const* text;
-  } cases[] = {{12.3456, "12.346"},  {180.0, "180"},  {-90.0, "-90"},      {0.0, "0"},
-               {-0.0, "-0"},         {0.5, "0.5"},    {123456.0, "1.2346e+05"}, {99999.5, "1e+05"},
-               {-1e-7, "-1e-07"},    {1e-4, "0.0001"}, {1e-5, "1e-05"},     {12345.0, "12345"}};
+  } cases[] = {{12.3456, "12.346"}, {180.0, "180"},   {-90.0, "-90"},           {0.0, "0"},
+               {-0.0, "-0"},        {0.5, "0.5"},     {123456.0, "1.2346e+05"}, {99999.5, "1e+05"},
+               {-1e-7, "-1e-07"},   {1e-4, "0.0001"}, {1e-5, "1e-05"},          {12345.0, "12345"}};
   for (auto const& c : cases) {
     rf<Predicate> p = list("x");
     p->pushLeaf(c.value);
@@ -56,6 +56,7 @@ TEST(Predicate, ProtocolText) {
   init->getChildPredicate(0)->pushLeaf(3u);
   EXPECT_EQ("(init (unum 3) (teamname Vornmantle))", init->toString());
   EXPECT_EQ(init->toString(), nalt::Parser::generate(init));
+  EXPECT_DEATH(nalt::Parser::generate(rf<Predicate>()), "p");
 
   struct Case {
     rf<Predicate> tree;
@@ -81,7 +82,8 @@ TEST(Predicate, DiagnosticText) {
   EXPECT_EQ("((a ) (b ))", diagnostic(list("", {list("a"), list("b")}, Predicate::ANONYMOUS_LIST)));
   EXPECT_EQ("()", diagnostic(list("", {}, Predicate::ANONYMOUS_LIST)));
   EXPECT_EQ("x", diagnostic(leaf("x")));
-  EXPECT_EQ("(see (B (pol 1 2)) x)", diagnostic(list("see", {list("B", {list("pol", {leaf("1"), leaf("2")})}), leaf("x")})));
+  EXPECT_EQ("(see (B (pol 1 2)) x)",
+            diagnostic(list("see", {list("B", {list("pol", {leaf("1"), leaf("2")})}), leaf("x")})));
 }
 
 TEST(Predicate, NameRules) {
