@@ -2,6 +2,6 @@
 
 namespace nalt {
 
-WorldModel::WorldModel() : d_numberOfPlayers(11) {}
+WorldModel::WorldModel() : d_side(Types::UNKNOWN_SIDE), d_numberOfPlayers(11) {}
 
 } // namespace nalt
