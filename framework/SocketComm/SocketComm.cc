@@ -1,0 +1,81 @@
+#include "SocketComm/SocketComm.hh"
+
+#include "Parser/Parser.hh"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/socket.h>
+
+namespace nalt {
+
+namespace {
+
+wexo::TimeVal systemTime() { return wexo::TimeVal().getTimeOfDay(); }
+
+} // namespace
+
+SocketComm::SocketComm()
+    : d_buffer(s_bufferSize), d_keptAt(0), d_kept(0), d_parseInput(true), d_timeSource(systemTime),
+      d_lastData(d_timeSource()) {
+  Parser::initialize();
+}
+
+SocketComm::~SocketComm() = default;
+
+void SocketComm::send() {
+  std::string text;
+  while (!d_outputQueue.empty()) {
+    text += d_outputQueue.front()->toString();
+    d_outputQueue.pop_front();
+  }
+  if (!text.empty())
+    sendMessage(text);
+}
+
+void SocketComm::sendMessage(std::string const& text) {
+  std::string frame(4, '\0');
+  auto length = static_cast<std::uint32_t>(text.size());
+  for (int i = 0; i < 4; ++i)
+    frame[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xff);
+  frame += text;
+
+  std::size_t sent = 0;
+  while (sent < frame.size()) {
+    unsigned written = d_socket.write(frame.data() + sent, static_cast<unsigned>(frame.size() - sent));
+    if (written == static_cast<unsigned>(-1)) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK)
+        continue;
+      throw std::runtime_error(std::strerror(errno));
+    }
+    sent += written;
+  }
+}
+
+rf<Predicate> SocketComm::nextMessage() {
+  if (d_inputQueue.empty())
+    return rf<Predicate>();
+  rf<Predicate> message = d_inputQueue.front();
+  d_inputQueue.pop_front();
+  return message;
+}
+
+void SocketComm::parseInput(bool parse) {
+  d_parseInput = parse;
+  if (!parse && d_socket.getHandle() != -1)
+    d_socket.shutdown(SHUT_RD);
+}
+
+void SocketComm::initConnection() {
+  int flags = fcntl(d_socket.getHandle(), F_GETFL);
+  if (flags != -1)
+    fcntl(d_socket.getHandle(), F_SETFL, flags);
+}
+
+void SocketComm::setTimeSource(TimeSource source) {
+  d_timeSource = std::move(source);
+  d_lastData = d_timeSource();
+}
+
+} // namespace nalt

@@ -1,0 +1,92 @@
+#ifndef NALT_SOCKETCOMM_HH
+#define NALT_SOCKETCOMM_HH
+
+#include "PortableParser/PortableParser.hh"
+#include "Predicate/Predicate.hh"
+#include "Ref/Ref.hh"
+#include "Socket/Socket.hh"
+#include "Socket/SocketAddress.hh"
+#include "Socket/TimeVal.hh"
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nalt {
+
+/// TCP link to the simulation server. Every message, in both directions, is one frame: a 4-byte
+/// big-endian payload length, then that many bytes of s-expression text.
+class SocketComm {
+public:
+  /// Where the link takes the time of day from (the system clock unless a test injects one).
+  typedef std::function<wexo::TimeVal()> TimeSource;
+
+  static constexpr std::size_t s_bufferSize = 65536;
+  /// Longer incoming frames are dropped.
+  static constexpr std::size_t s_maxPayload = 65534;
+  /// Seconds without data after which the server counts as gone.
+  static constexpr float s_silenceLimit = 5.0f;
+
+  SocketComm();
+  virtual ~SocketComm();
+
+  /// Sends everything queued as one frame; an empty queue sends nothing.
+  void send();
+  /// Writes one frame holding text. Throws std::runtime_error with the system's text on failure.
+  void sendMessage(std::string const& text);
+
+  /// Reads until one whole frame has been fed to the parser; the message is then getPredicate().
+  void receive();
+
+  /// The predicate on top of the parser's stack: the last message's root after a good receive.
+  rf<Predicate> getPredicate() const { return d_parser.getTop(); }
+  /// Takes the oldest entry of the input queue; empty when there is none.
+  rf<Predicate> nextMessage();
+
+  /// With false, shuts the read side down; receive then only drains and parses nothing.
+  void parseInput(bool parse);
+  /// Called right after connecting: the descriptor keeps the blocking mode it was created in.
+  void initConnection();
+
+  wexo::Socket& getSocket() { return d_socket; }
+  void setSocket(wexo::Socket const& socket) { d_socket = socket; }
+  wexo::SocketAddress& getAddress() { return d_address; }
+  void setAddress(wexo::SocketAddress const& address) { d_address = address; }
+
+  /// Replaces the clock; the silence limit starts counting from the new clock's present.
+  void setTimeSource(TimeSource source);
+
+protected:
+  std::deque<rf<Predicate>> d_outputQueue;
+  std::deque<rf<Predicate>> d_inputQueue;
+
+private:
+  std::size_t searchFrame(std::size_t& length);
+  std::size_t scanForFrame(std::size_t length) const;
+  void feedFrame(std::size_t start, std::size_t length);
+  bool feedChunk(unsigned char const* chunk, std::size_t length);
+  std::size_t readChunk(std::size_t max);
+  void skip(std::size_t count);
+  std::size_t readSome(std::size_t offset, std::size_t max);
+  void noteData();
+  void checkSilence();
+
+  std::vector<unsigned char> d_buffer;
+  /// Bytes of the last read that follow the frame taken from it, kept for the next receive:
+  /// [d_keptAt, d_keptAt + d_kept) of the buffer.
+  std::size_t d_keptAt;
+  std::size_t d_kept;
+  PortableParser d_parser;
+  bool d_parseInput;
+  TimeSource d_timeSource;
+  wexo::TimeVal d_lastData;
+  wexo::TimeVal d_checkTime;
+  wexo::Socket d_socket;
+  wexo::SocketAddress d_address;
+};
+
+} // namespace nalt
+
+#endif
