@@ -194,11 +194,14 @@ std::size_t SocketComm::readSome(std::size_t offset, std::size_t max) {
   return got;
 }
 
-void SocketComm::noteData() { d_lastData = d_timeSource(); }
+void SocketComm::noteData() {
+  d_lastData = d_timeSource();
+}
 
 void SocketComm::checkSilence() {
   d_checkTime = d_timeSource();
-  double seconds = double(d_checkTime.tv_sec - d_lastData.tv_sec) + (d_checkTime.tv_usec - d_lastData.tv_usec) / 1e6;
+  double seconds =
+      double(d_checkTime.tv_sec - d_lastData.tv_sec) + (d_checkTime.tv_usec - d_lastData.tv_usec) / 1e6;
   if (static_cast<float>(seconds) > s_silenceLimit)
     throw std::runtime_error("Server seems to have given up");
 }

@@ -12,7 +12,9 @@ namespace nalt {
 
 namespace {
 
-wexo::TimeVal systemTime() { return wexo::TimeVal().getTimeOfDay(); }
+wexo::TimeVal systemTime() {
+  return wexo::TimeVal().getTimeOfDay();
+}
 
 } // namespace
 

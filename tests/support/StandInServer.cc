@@ -145,6 +145,10 @@ void StandInServer::sendSplit(std::string const& bytes, std::vector<std::size_t>
   enqueue(Step::WRITE, bytes.substr(from));
 }
 
+void StandInServer::awaitFrames(std::size_t count) {
+  enqueue(Step::AWAIT_FRAMES, std::string(), count);
+}
+
 void StandInServer::waitUntilDelivered() {
   waitFor(enqueue(Step::WAIT_DELIVERED), "the client has the data");
 }
@@ -173,11 +177,11 @@ std::string StandInServer::receivedBytes() const {
   return d_received;
 }
 
-std::size_t StandInServer::enqueue(Step step, std::string bytes) {
+std::size_t StandInServer::enqueue(Step step, std::string bytes, std::size_t count) {
   std::size_t index;
   {
     std::lock_guard<std::mutex> lock(d_mutex);
-    d_queue.push_back(Item{step, std::move(bytes), 0});
+    d_queue.push_back(Item{step, std::move(bytes), count, 0});
     index = d_queued++;
   }
   wake();
@@ -207,9 +211,10 @@ void StandInServer::run() {
       if (d_connection != -1) {
         fds[1] = {d_connection, POLLIN, 0};
         if (!d_queue.empty()) {
-          if (d_queue.front().step == Step::WRITE)
+          Step step = d_queue.front().step;
+          if (step == Step::WRITE)
             fds[1].events |= POLLOUT;
-          else
+          else if (step == Step::WAIT_CONSUMED || step == Step::WAIT_DELIVERED)
             timeout = 1; // what the client has taken can only be polled
         }
       } else if (d_listener != -1) {
@@ -295,6 +300,10 @@ bool StandInServer::advance() {
       break;
     case Step::WAIT_DELIVERED:
       if (!delivered())
+        return false;
+      break;
+    case Step::AWAIT_FRAMES:
+      if (d_frames.size() < item.frames)
         return false;
       break;
     case Step::CLOSE:

@@ -43,6 +43,11 @@ public:
   /// reaches it in a read of its own.
   void sendSplit(std::string const& bytes, std::vector<std::size_t> const& cuts);
 
+  /// What is queued after this waits until the client has sent count frames in all, so a
+  /// stream can be scripted in step with the client: awaitFrames(1), sendFrame(m0),
+  /// awaitFrames(2), sendFrame(m1), ... Does not block the caller.
+  void awaitFrames(std::size_t count);
+
   /// Waits until everything queued so far has reached the client's receive queue.
   void waitUntilDelivered();
   /// Closes the connection once everything queued before has been written, and waits for it.
@@ -55,14 +60,15 @@ public:
   std::string receivedBytes() const;
 
 private:
-  enum class Step { WRITE, WAIT_CONSUMED, WAIT_DELIVERED, CLOSE };
+  enum class Step { WRITE, WAIT_CONSUMED, WAIT_DELIVERED, AWAIT_FRAMES, CLOSE };
   struct Item {
     Step step;
     std::string bytes;
+    std::size_t frames; // AWAIT_FRAMES: how many frames the client must have sent
     std::size_t written;
   };
 
-  std::size_t enqueue(Step step, std::string bytes = std::string());
+  std::size_t enqueue(Step step, std::string bytes = std::string(), std::size_t count = 0);
   void waitFor(std::size_t item, char const* what);
   void wake();
   void run();

@@ -8,8 +8,9 @@ namespace {
 
 using testsupport::StandInServer;
 
-std::string const zeroError = "Found a zero in the parser buffer (this usually means that something went wrong "
-                              "with the agent<->server communication).\n";
+std::string const zeroError =
+    "Found a zero in the parser buffer (this usually means that something went wrong "
+    "with the agent<->server communication).\n";
 
 TEST_F(LinkTest, ReportsAZeroByteAtItsColumnAndGoesOn) {
   struct Case {
@@ -18,12 +19,18 @@ TEST_F(LinkTest, ReportsAZeroByteAtItsColumnAndGoesOn) {
     std::string line;
     std::string textUpToTheZero;
   } cases[] = {
-      {std::string("\0(syn)", 6), {}, "There is a zero here on column 0 (len = 6)\n",
+      {std::string("\0(syn)", 6),
+       {},
+       "There is a zero here on column 0 (len = 6)\n",
        "parser error, " + zeroError + " at character #0 with context: (len=6) "},
-      {std::string("(a\0b)", 5), {}, "There is a zero here on column 2 (len = 5)\n",
+      {std::string("(a\0b)", 5),
+       {},
+       "There is a zero here on column 2 (len = 5)\n",
        "parser error, " + zeroError + " at character #2 with context: (len=5) (a"},
       // Columns count within the piece being fed.
-      {std::string("(abc\0d)", 7), {6}, "There is a zero here on column 2 (len = 5)\n",
+      {std::string("(abc\0d)", 7),
+       {6},
+       "There is a zero here on column 2 (len = 5)\n",
        "parser error, " + zeroError + " at character #2 with context: (len=5) bc"},
   };
   for (auto const& c : cases) {
@@ -51,7 +58,8 @@ TEST_F(LinkTest, MalformedTextIsAParserErrorAndTheNextFrameIsFound) {
       {"(a))", {}, "parse error, to many right parentises\n"},
       {"(a", {}, "parler warning (current char: '\n')\n"},
       // The rest of a bad frame, here looking like a frame of its own, is dropped with it.
-      {std::string("(a)b\0\0\0\1x", 9), {8},
+      {std::string("(a)b\0\0\0\1x", 9),
+       {8},
        "parser error, " + lexerError + " at character #3 with context: (len=4) (a)b\n\n"},
   };
   for (auto const& c : cases) {

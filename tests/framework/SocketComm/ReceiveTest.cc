@@ -69,8 +69,8 @@ TEST_F(LinkTest, DropsFramesLongerThanTheLimit) {
     std::size_t length;
     bool accepted;
   } cases[] = {
-      {nalt::Types::UNKNOWN_SIDE, 65534, true},  {nalt::Types::LEFT, 65534, true},
-      {nalt::Types::UNKNOWN_SIDE, 65535, false}, {nalt::Types::LEFT, 65535, false},
+      {nalt::Types::UNKNOWN_SIDE, 65534, true},   {nalt::Types::LEFT, 65534, true},
+      {nalt::Types::UNKNOWN_SIDE, 65535, false},  {nalt::Types::LEFT, 65535, false},
       {nalt::Types::UNKNOWN_SIDE, 200000, false},
   };
   for (auto const& c : cases) {

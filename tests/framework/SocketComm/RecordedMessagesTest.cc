@@ -49,5 +49,23 @@ TEST_F(LinkTest, EveryRecordedServerMessageComesThroughWhole) {
   EXPECT_GT(total, 1000u);
 }
 
+TEST_F(LinkTest, RecordedMessagesInStepWithTheClient) {
+  // As in play: the side is known, and the server sends each message in answer to the client's
+  // frame, so taking the newest frame loses nothing.
+  setSide(nalt::Types::LEFT);
+  auto lines =
+      testsupport::readLines(testsupport::dataPath("samples/" + testsupport::recordedPerceptionFiles()[0]));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    d_server.awaitFrames(i + 1);
+    d_server.sendFrame(lines[i]);
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    d_comm.sendMessage("(syn)");
+    d_comm.receive();
+    ASSERT_EQ(tokens(lines[i]), tokens(d_comm.getPredicate()->toString())) << i + 1;
+  }
+  EXPECT_EQ(lines.size(), d_server.receivedFrameCount());
+}
+
 } // namespace
 } // namespace linktest
