@@ -1,0 +1,511 @@
+// Decoding of one perception message into the value table.
+#include "Cochlea/Cochlea.hh"
+#include "Math/Math.hh"
+#include "Predicate/Predicate.hh"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
+namespace nalt {
+
+namespace {
+
+Predicate const& predicateOf(rf<AST::Node> const& node) {
+  return static_cast<Predicate const&>(*node);
+}
+
+bool isList(Predicate const& p) {
+  return p.getType() != Predicate::LEAF;
+}
+
+Predicate const* childAt(Predicate const& p, unsigned index) {
+  return index < p.size() ? &predicateOf(*(p.begin() + index)) : nullptr;
+}
+
+Predicate const* leafAt(Predicate const& p, unsigned index) {
+  Predicate const* child = childAt(p, index);
+  return child && !isList(*child) ? child : nullptr;
+}
+
+Predicate const* listAt(Predicate const& p, unsigned index) {
+  Predicate const* child = childAt(p, index);
+  return child && isList(*child) ? child : nullptr;
+}
+
+// The field's value leaf; null when the field is malformed.
+Predicate const* valueOf(Predicate const& field) {
+  return leafAt(field, 0);
+}
+
+// A polar list holds distance, horizontal and vertical angle.
+bool isPolar(Predicate const* p) {
+  return p && isList(*p) && p->size() >= 3;
+}
+
+// Decimal points read the same whatever the process locale is. Anything that is not a finite
+// number (no digits, nan, inf, out of range) reads as 0, so it can never reach the models.
+double readNumber(std::string const& text) {
+  std::setlocale(LC_NUMERIC, "C");
+  double value = std::strtod(text.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+double numberOf(Predicate const& p) {
+  return isList(p) ? 0 : readNumber(p.getName());
+}
+
+double toRadians(double degrees) {
+  return degrees / 180 * M_PI;
+}
+
+Eigen::Vector4d vectorOf(Predicate const& p) {
+  Eigen::Vector4d v = Eigen::Vector4d::Zero();
+  unsigned n = std::min(p.size(), 4u);
+  for (unsigned i = 0; i < n; ++i)
+    v[i] = numberOf(*childAt(p, i));
+  return v;
+}
+
+Eigen::Vector4d polarOf(Predicate const& p) {
+  Eigen::Vector4d v = vectorOf(p);
+  v[1] = toRadians(v[1]);
+  v[2] = toRadians(v[2]);
+  return v;
+}
+
+bool isJoint(Cochlea::InfoID id) {
+  return id >= Cochlea::iHeadJoint1 && id <= Cochlea::iRArmJoint4;
+}
+
+// The time of the message: the first usable now field, wherever the time perceptor stands.
+double messageTime(Predicate const& root, Cochlea const& cochlea) {
+  for (auto const& child : root) {
+    Predicate const& perceptor = predicateOf(child);
+    if (!isList(perceptor) || cochlea.translateInfo(perceptor.getName()) != Cochlea::iTime)
+      continue;
+    for (auto const& f : perceptor) {
+      Predicate const& field = predicateOf(f);
+      if (isList(field) && cochlea.translateInfo(field.getName()) == Cochlea::iNow && valueOf(field))
+        return numberOf(*valueOf(field));
+    }
+  }
+  return 0;
+}
+
+// Translation from the first three values; twelve values also carry the rotation: the images of
+// z, x and y in thousandths, after the translation.
+Eigen::Affine3d transformOf(Predicate const& p) {
+  auto c = [&](unsigned i) {
+    Predicate const* child = childAt(p, i);
+    return child ? numberOf(*child) : 0.0;
+  };
+  Eigen::Affine3d t(Eigen::Matrix4d::Zero());
+  t.matrix()(3, 3) = 1;
+  t.translation() = Eigen::Vector3d(c(0), c(1), c(2));
+  if (p.size() == 12) {
+    t.matrix().block<3, 1>(0, 0) = 0.001 * Eigen::Vector3d(c(6), c(7), c(8));
+    t.matrix().block<3, 1>(0, 1) = 0.001 * Eigen::Vector3d(c(9), c(10), c(11));
+    t.matrix().block<3, 1>(0, 2) = 0.001 * Eigen::Vector3d(c(3), c(4), c(5));
+  }
+  return t;
+}
+
+} // namespace
+
+Eigen::Vector4d Cochlea::parseScalar(rf<Predicate> const& p) {
+  Predicate const* value = childAt(*p, 0);
+  return Eigen::Vector4d(value ? numberOf(*value) : 0, 0, 0, 0);
+}
+
+Eigen::Vector4d Cochlea::parseVect(rf<Predicate> const& p) {
+  return vectorOf(*p);
+}
+
+Eigen::Vector4d Cochlea::parsePolar(rf<Predicate> const& p) {
+  return polarOf(*p);
+}
+
+Eigen::Affine3d Cochlea::parseTransform(rf<Predicate> const& p) {
+  return transformOf(*p);
+}
+
+void Cochlea::update(rf<Predicate> const& root) {
+  if (!root)
+    return;
+  integrate(root);
+  synthesizeDerivedData();
+}
+
+void Cochlea::integrate(rf<Predicate> const& root) {
+  if (!root)
+    return;
+  for (auto& slot : d_info)
+    slot.setZero();
+  d_lines.clear();
+  d_linePoints.clear();
+  d_selfTransformGT.matrix().setZero();
+  d_info[iTeam][0] = 2;
+  d_now = messageTime(*root, *this);
+
+  for (auto const& child : *root) {
+    Predicate const& perceptor = predicateOf(child);
+    if (!isList(perceptor))
+      continue;
+    switch (translateInfo(perceptor.getName())) {
+    case iGameState:
+      decodeGameState(perceptor);
+      break;
+    case iTime:
+      decodeTime(perceptor);
+      break;
+    case iVision:
+      decodeVision(perceptor);
+      break;
+    case iHJ:
+      decodeHingeJoint(perceptor);
+      break;
+    case iHJT:
+      decodeTorqueJoint(perceptor);
+      break;
+    case iUJ:
+      decodeUniversalJoint(perceptor);
+      break;
+    case iGyro:
+      decodeVector(perceptor, iTorsoGyro);
+      break;
+    case iAcc:
+      decodeVector(perceptor, iAcc);
+      break;
+    case iForceResistancePerceptor:
+      decodeFootForce(perceptor);
+      break;
+    case iHear:
+      decodeHear(perceptor);
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+void Cochlea::decodeGameState(Predicate const& perceptor) {
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field))
+      continue;
+    InfoID k = translateInfo(field.getName());
+    Predicate const* value = valueOf(field);
+    bool valued = k == iUnum || k == iTeam || k == iGameTime || k == iPlayMode;
+    if (valued && !value)
+      continue;
+    stamp(k);
+    switch (k) {
+    case iUnum:
+    case iGameTime:
+      d_info[k] = Eigen::Vector4d(numberOf(*value), 0, 0, 0);
+      break;
+    case iTeam:
+      d_info[iTeam][0] = value->getName() == "left" ? Types::LEFT : Types::RIGHT;
+      break;
+    case iPlayMode:
+      d_info[iPlayMode][0] = translatePlayMode(value->getName());
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+void Cochlea::decodeTime(Predicate const& perceptor) {
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field))
+      continue;
+    InfoID k = translateInfo(field.getName());
+    Predicate const* value = valueOf(field);
+    if ((k == iNow || k == iStep) && !value)
+      continue;
+    if (k == iNow) {
+      d_now = numberOf(*value);
+      d_info[iNow] = Eigen::Vector4d(d_now, 0, 0, 0);
+    }
+    stamp(k);
+    if (k == iStep)
+      d_info[iStep] = Eigen::Vector4d(numberOf(*value), 0, 0, 0);
+  }
+}
+
+void Cochlea::decodeVision(Predicate const& perceptor) {
+  stamp(iVision);
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field))
+      continue;
+    InfoID k = translateInfo(field.getName());
+    switch (k) {
+    case iVisionFlag1L:
+    case iVisionFlag2L:
+    case iVisionFlag1R:
+    case iVisionFlag2R:
+    case iVisionGoal1L:
+    case iVisionGoal2L:
+    case iVisionGoal1R:
+    case iVisionGoal2R:
+    case iVisionBall:
+      if (!isPolar(listAt(field, 0)))
+        break;
+      stamp(k);
+      d_info[k] = polarOf(*listAt(field, 0));
+      break;
+    case iVisionLine:
+      decodeLine(field);
+      break;
+    case iVisionSelfGT:
+      if (field.size() < 3)
+        break;
+      stamp(k);
+      d_selfTransformGT = transformOf(field);
+      break;
+    case iVisionBallGT:
+      stamp(k);
+      d_info[k] = vectorOf(field);
+      break;
+    case iP:
+      decodePlayer(field);
+      break;
+    default:
+      stamp(k);
+      break;
+    }
+  }
+}
+
+void Cochlea::decodeLine(Predicate const& field) {
+  Predicate const* first = listAt(field, 0);
+  Predicate const* second = listAt(field, 1);
+  if (!isPolar(first) || !isPolar(second))
+    return;
+  stamp(iVisionLine);
+  VisibleLine line;
+  line.polar1 = polarOf(*first).head<3>();
+  line.polar2 = polarOf(*second).head<3>();
+  line.cartesian1 = Math::polarToCartesian(line.polar1);
+  line.cartesian2 = Math::polarToCartesian(line.polar2);
+  line.length = (line.cartesian1 - line.cartesian2).norm();
+  d_lines.push_back(line);
+  d_linePoints.push_back(line.polar1);
+  d_linePoints.push_back(line.polar2);
+}
+
+void Cochlea::decodePlayer(Predicate const& field) {
+  Predicate const* teamList = listAt(field, 0);
+  Predicate const* numberList = listAt(field, 1);
+  Predicate const* team = teamList ? leafAt(*teamList, 0) : nullptr;
+  Predicate const* number = numberList ? leafAt(*numberList, 0) : nullptr;
+  if (!team || !number)
+    return;
+  stamp(iP);
+  long n = std::strtol(number->getName().c_str(), nullptr, 10);
+  if (n < 1 || n > 11)
+    return;
+  int unum = static_cast<int>(n);
+  bool mate = team->getName() == d_teamName;
+  for (auto const& g : field) {
+    Predicate const& part = predicateOf(g);
+    if (!isList(part))
+      continue;
+    int first; // the slot of number 1
+    switch (translateInfo(part.getName())) {
+    case iBodyHead:
+      first = mate ? iVisionTeamMate1 : iVisionOpponent1;
+      break;
+    case iBodyRLowerArm:
+      first = mate ? iRLowerArmTeamMate1 : iRLowerArmOpponent1;
+      break;
+    case iBodyLLowerArm:
+      first = mate ? iLLowerArmTeamMate1 : iLLowerArmOpponent1;
+      break;
+    case iBodyRFoot:
+      first = mate ? iRFootTeamMate1 : iRFootOpponent1;
+      break;
+    case iBodyLFoot:
+      first = mate ? iLFootTeamMate1 : iLFootOpponent1;
+      break;
+    default:
+      continue;
+    }
+    InfoID slot = static_cast<InfoID>(first + unum - 1);
+    Predicate const* polar = listAt(part, 0);
+    if (!isPolar(polar))
+      continue;
+    d_info[slot] = polarOf(*polar);
+    stamp(slot);
+  }
+}
+
+void Cochlea::decodeHingeJoint(Predicate const& perceptor) {
+  Eigen::Vector4d v = Eigen::Vector4d::Zero();
+  InfoID joint = iNone;
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field))
+      continue;
+    InfoID k = translateInfo(field.getName());
+    if (k != iName && k != iAxis && k != iRate && k != iTorque)
+      continue;
+    Predicate const* value = valueOf(field);
+    if (!value)
+      return;
+    if (k == iName)
+      joint = translateInfo(value->getName());
+    else
+      v[k - iAxis] = numberOf(*value);
+  }
+  // A name that is no joint (unknown, or another perceptor's) must not write into the table.
+  if (!isJoint(joint))
+    return;
+  stamp(joint);
+  d_info[joint] = v;
+}
+
+void Cochlea::decodeTorqueJoint(Predicate const& perceptor) {
+  Eigen::Vector4d v = Eigen::Vector4d::Zero();
+  InfoID joint = iNone;
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field))
+      continue;
+    InfoID k = translateInfo(field.getName());
+    if (k == iName) {
+      Predicate const* value = valueOf(field);
+      if (!value)
+        return;
+      joint = translateInfo(value->getName());
+    } else if (k == iAxis) {
+      v = vectorOf(field);
+    }
+  }
+  if (isJoint(joint))
+    d_info[joint] = v;
+}
+
+void Cochlea::decodeUniversalJoint(Predicate const& perceptor) {
+  Eigen::Vector4d first = Eigen::Vector4d::Zero();
+  Eigen::Vector4d second = Eigen::Vector4d::Zero();
+  InfoID joint = iNone;
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field))
+      continue;
+    InfoID k = translateInfo(field.getName());
+    if (k != iName && k != iAxis1 && k != iRate1 && k != iAxis2 && k != iRate2)
+      continue;
+    Predicate const* value = valueOf(field);
+    if (!value)
+      return;
+    switch (k) {
+    case iName:
+      joint = translateInfo(value->getName());
+      break;
+    case iAxis1:
+      first[0] = numberOf(*value);
+      break;
+    case iRate1:
+      first[1] = numberOf(*value);
+      break;
+    case iAxis2:
+      second[0] = numberOf(*value);
+      break;
+    default:
+      second[1] = numberOf(*value);
+      break;
+    }
+  }
+  // The second axis is the next joint: both must be joints.
+  if (!isJoint(joint) || !isJoint(static_cast<InfoID>(joint + 1)))
+    return;
+  InfoID next = static_cast<InfoID>(joint + 1);
+  stamp(joint);
+  stamp(next);
+  d_info[joint] = first;
+  d_info[next] = second;
+}
+
+void Cochlea::decodeVector(Predicate const& perceptor, InfoID id) {
+  Predicate const* values = listAt(perceptor, 1);
+  if (!values)
+    return;
+  stamp(id);
+  d_info[id] = vectorOf(*values);
+}
+
+void Cochlea::decodeFootForce(Predicate const& perceptor) {
+  // Find the foot first: a perceptor without a usable one changes nothing, not even the flag.
+  InfoID foot = iNone;
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field) || translateInfo(field.getName()) != iName)
+      continue;
+    Predicate const* value = valueOf(field);
+    if (!value)
+      return;
+    foot = translateInfo(value->getName());
+  }
+  if (foot != iFootLeft && foot != iFootRight)
+    return;
+
+  Eigen::Vector4d contact = Eigen::Vector4d::Zero();
+  Eigen::Vector4d force = Eigen::Vector4d::Zero();
+  for (auto const& f : perceptor) {
+    Predicate const& field = predicateOf(f);
+    if (!isList(field))
+      continue;
+    InfoID k = translateInfo(field.getName());
+    stamp(k);
+    if (k == iContact) {
+      contact = vectorOf(field);
+    } else if (k == iForce) {
+      force = vectorOf(field);
+      overrideForce(force);
+    }
+  }
+  stamp(foot);
+  d_info[foot] = contact;
+  d_info[foot + 1] = force;
+}
+
+void Cochlea::overrideForce(Eigen::Vector4d& force) {
+  if (!d_forceOverride)
+    return;
+  if (force.norm() == 0 || d_info[iPlayMode][0] == Types::BEFORE_KICKOFF)
+    force[2] = 1;
+  else
+    d_forceOverride = false;
+}
+
+void Cochlea::decodeHear(Predicate const& perceptor) {
+  // (hear TIME DIR TEXT), or with the speaker's team first: (hear TEAM TIME DIR TEXT).
+  unsigned n = perceptor.size();
+  if (n != 3 && n != 4)
+    return;
+  for (unsigned i = 0; i < n; ++i)
+    if (!leafAt(perceptor, i))
+      return;
+  unsigned first = n - 3;
+  Predicate const& direction = *childAt(perceptor, first + 1);
+  if (direction.getName() == "self")
+    return;
+  // An opponent's line must not replace what a team-mate said.
+  std::string team = n == 4 ? childAt(perceptor, 0)->getName() : std::string();
+  if (n == 4 && team != d_teamName)
+    return;
+  stamp(iHear);
+  d_heardMessage.time = numberOf(*childAt(perceptor, first));
+  d_heardMessage.direction = toRadians(numberOf(direction));
+  d_heardMessage.message = childAt(perceptor, first + 2)->getName();
+  d_heardMessage.team = team;
+}
+
+} // namespace nalt
