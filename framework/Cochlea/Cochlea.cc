@@ -122,7 +122,8 @@ char const* const infoNames[] = {
 };
 
 // Other modules compute slots from these values.
-static_assert(Cochlea::iVisionCenterCircle == 18 && Cochlea::iVisionBall == 43 && Cochlea::iHeadJoint1 == 58 &&
+static_assert(Cochlea::iVisionCenterCircle == 18 && Cochlea::iVisionBall == 43 &&
+                  Cochlea::iHeadJoint1 == 58 &&
                   Cochlea::iHeadJoint1 + Types::NJOINTS - 1 == Cochlea::iRArmJoint4 && Cochlea::iGyro == 80 &&
                   Cochlea::iHear == 91 && Cochlea::iRLowerArmTeamMate1 == 99 && Cochlea::iAcc == 187 &&
                   Cochlea::iInfoID == 189,

@@ -67,15 +67,13 @@ struct HeardMessage {
   X(iLFootOpponent9) X(iLFootOpponent10) X(iLFootOpponent11) X(iAcc) X(iAccA) X(iInfoID)
 // clang-format on
 
+#define NALT_COCHLEA_ENUMERATOR(name) name,
+
 /// The perception decoder: every value of a server message, stored by information identifier in
 /// one table of four-component vectors, with the time of the message that last filled each slot.
 class Cochlea {
 public:
-  enum InfoID : int {
-#define NALT_COCHLEA_ENUMERATOR(name) name,
-    NALT_COCHLEA_INFO_IDS(NALT_COCHLEA_ENUMERATOR)
-#undef NALT_COCHLEA_ENUMERATOR
-  };
+  enum InfoID : int { NALT_COCHLEA_INFO_IDS(NALT_COCHLEA_ENUMERATOR) };
 
   typedef std::vector<VisibleLine> VisibleLines;
   typedef std::vector<VisibleLineJunction> VisibleLineJunctions;
@@ -147,6 +145,8 @@ private:
   /// The time of the message being decoded.
   double d_now;
 };
+
+#undef NALT_COCHLEA_ENUMERATOR
 
 typedef Singleton<Cochlea> SCochlea;
 

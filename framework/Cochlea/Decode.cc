@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 
 namespace nalt {
 
@@ -44,11 +45,19 @@ bool isPolar(Predicate const* p) {
   return p && isList(*p) && p->size() >= 3;
 }
 
-// Decimal points read the same whatever the process locale is. Anything that is not a finite
-// number (no digits, nan, inf, out of range) reads as 0, so it can never reach the models.
+// Decimal points read the same whatever the process locale is: numbers are read in the C locale
+// (through a locale object, which costs far less than switching the process locale per number).
+// Anything that is not a finite number (no digits, nan, inf, out of range) reads as 0, so it can
+// never reach the models.
 double readNumber(std::string const& text) {
-  std::setlocale(LC_NUMERIC, "C");
-  double value = std::strtod(text.c_str(), nullptr);
+  static locale_t const cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+  double value;
+  if (cLocale) {
+    value = strtod_l(text.c_str(), nullptr, cLocale);
+  } else {
+    std::setlocale(LC_NUMERIC, "C");
+    value = std::strtod(text.c_str(), nullptr);
+  }
   return std::isfinite(value) ? value : 0;
 }
 
@@ -147,6 +156,8 @@ void Cochlea::integrate(rf<Predicate> const& root) {
   d_linePoints.clear();
   d_selfTransformGT.matrix().setZero();
   d_info[iTeam][0] = 2;
+  // The process reads and writes numbers with decimal points from the first message on.
+  std::setlocale(LC_NUMERIC, "C");
   d_now = messageTime(*root, *this);
 
   for (auto const& child : *root) {
@@ -287,13 +298,16 @@ void Cochlea::decodeLine(Predicate const& field) {
   Predicate const* second = listAt(field, 1);
   if (!isPolar(first) || !isPolar(second))
     return;
-  stamp(iVisionLine);
   VisibleLine line;
   line.polar1 = polarOf(*first).head<3>();
   line.polar2 = polarOf(*second).head<3>();
   line.cartesian1 = Math::polarToCartesian(line.polar1);
   line.cartesian2 = Math::polarToCartesian(line.polar2);
   line.length = (line.cartesian1 - line.cartesian2).norm();
+  // Absurd distances can overflow the length; such a line tells nothing.
+  if (!std::isfinite(line.length))
+    return;
+  stamp(iVisionLine);
   d_lines.push_back(line);
   d_linePoints.push_back(line.polar1);
   d_linePoints.push_back(line.polar2);
