@@ -256,15 +256,16 @@ TEST(CochleaNumbers, ReadLikeTheCLocaleAndOnlyFinite) {
     char const* text;
     double value;
   } const cases[] = {
-      {"1.5", 1.5},   {"-0.00", 0},  {"1,5", 1}, {"abc", 0},    {"12abc", 12}, {"nan", 0},
-      {"-nan", 0},    {"inf", 0},    {"-inf", 0}, {"infinity", 0}, {"1e999", 0}, {"-1e999", 0},
-      {"1e-5", 1e-5}, {"2.5e3", 2500},
+      {"1.5", 1.5}, {"-0.00", 0},  {"1,5", 1},     {"abc", 0},      {"12abc", 12},
+      {"nan", 0},   {"-nan", 0},   {"inf", 0},     {"-inf", 0},     {"infinity", 0},
+      {"1e999", 0}, {"-1e999", 0}, {"1e-5", 1e-5}, {"2.5e3", 2500},
   };
   for (auto const& c : cases) {
     auto leaf = parseMessage(std::string("(v ") + c.text + ")")->getChildPredicate(0);
     EXPECT_EQ(c.value, Cochlea::parseScalar(leaf)[0]) << c.text;
   }
-  EXPECT_EQ(Eigen::Vector4d(1, 2, 0, 0), Cochlea::parseVect(parseMessage("(ballpos 1 2)")->getChildPredicate(0)));
+  EXPECT_EQ(Eigen::Vector4d(1, 2, 0, 0),
+            Cochlea::parseVect(parseMessage("(ballpos 1 2)")->getChildPredicate(0)));
   EXPECT_EQ(Eigen::Vector4d(1, 2, 3, 4),
             Cochlea::parseVect(parseMessage("(v 1 2 3 4 5)")->getChildPredicate(0)));
   auto polar = Cochlea::parsePolar(parseMessage("(pol 2 180 -90 7)")->getChildPredicate(0));

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+using Eigen::Vector3d;
 using nalt::Cochlea;
 using nalt::Math;
 using nalt::VisibleLine;
-using Eigen::Vector3d;
 
 namespace {
 
@@ -34,7 +34,8 @@ std::string lineText(Vector3d const& a, Vector3d const& b) {
   for (auto const& point : {a, b}) {
     Vector3d p = Math::cartesianToPolar(point);
     char buffer[100];
-    std::snprintf(buffer, sizeof buffer, " (pol %.17g %.17g %.17g)", p[0], p[1] * 180 / M_PI, p[2] * 180 / M_PI);
+    std::snprintf(buffer, sizeof buffer, " (pol %.17g %.17g %.17g)", p[0], p[1] * 180 / M_PI,
+                  p[2] * 180 / M_PI);
     text += buffer;
   }
   return text + ")";
@@ -74,8 +75,9 @@ TEST_F(CochleaLines, JunctionsTakeTheFirstPairingThatMeets) {
   EXPECT_TRUE(cochlea.getLineJunctions({makeLine({0, 5, 0}, {1, 5, 0})}, 0.4).empty());
 
   // 0.4 apart is too far; 0.39 meets.
-  EXPECT_TRUE(cochlea.getLineJunctions({makeLine({0, 5, 0}, {0, 6, 0}), makeLine({0.4, 5, 0}, {1, 5, 0})}, 0.4)
-                  .empty());
+  EXPECT_TRUE(
+      cochlea.getLineJunctions({makeLine({0, 5, 0}, {0, 6, 0}), makeLine({0.4, 5, 0}, {1, 5, 0})}, 0.4)
+          .empty());
   EXPECT_EQ(1u,
             cochlea.getLineJunctions({makeLine({0, 5, 0}, {0, 6, 0}), makeLine({0.39, 5, 0}, {1, 5, 0})}, 0.4)
                 .size());
@@ -152,8 +154,8 @@ TEST_F(CochleaLines, JunctionAngleTestIsOneSided) {
   struct Case {
     double degrees;
     bool passes;
-  } const cases[] = {{0, true}, {20, true}, {36, true}, {45, true}, {45.9, true},
-                     {46.1, false}, {90, false}, {180, false}};
+  } const cases[] = {{0, true},    {20, true},    {36, true},  {45, true},
+                     {45.9, true}, {46.1, false}, {90, false}, {180, false}};
   for (auto const& c : cases) {
     see(pairsText(10, c.degrees));
     EXPECT_EQ(c.passes, !centre().isZero(0)) << c.degrees;
@@ -187,7 +189,8 @@ TEST_F(CochleaLines, ShortMeansAtMostOneAndAHalfMetres) {
   ASSERT_EQ(1.5, cochlea.getLines()[18].length);
   EXPECT_FALSE(centre().isZero(0));
 
-  std::string longer = "(L (pol 2 0 0) (pol 3.5000000000000004 0 0))" + lineText(junction, junction - direction(36));
+  std::string longer =
+      "(L (pol 2 0 0) (pol 3.5000000000000004 0 0))" + lineText(junction, junction - direction(36));
   see(pairsText(9, 36) + longer);
   ASSERT_GT(cochlea.getLines()[18].length, 1.5);
   EXPECT_TRUE(centre().isZero(0));

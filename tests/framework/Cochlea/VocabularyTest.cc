@@ -13,10 +13,18 @@ TEST(CochleaVocabulary, TranslatesServerNamesExactly) {
     char const* name;
     int id;
   } const cases[] = {
-      {"GS", Cochlea::iGameState}, {"gs", Cochlea::iNone},       {"", Cochlea::iNone},
-      {"rf", Cochlea::iFootRight}, {"lf", Cochlea::iFootLeft},   {"GYR", Cochlea::iGyro},
-      {"ACC", Cochlea::iAcc},      {"a", Cochlea::iAccA},        {"head1", Cochlea::iHeadJoint1},
-      {"rarm4", 79},               {"lfoot", Cochlea::iBodyLFoot}, {"hj1", Cochlea::iNone},
+      {"GS", Cochlea::iGameState},
+      {"gs", Cochlea::iNone},
+      {"", Cochlea::iNone},
+      {"rf", Cochlea::iFootRight},
+      {"lf", Cochlea::iFootLeft},
+      {"GYR", Cochlea::iGyro},
+      {"ACC", Cochlea::iAcc},
+      {"a", Cochlea::iAccA},
+      {"head1", Cochlea::iHeadJoint1},
+      {"rarm4", 79},
+      {"lfoot", Cochlea::iBodyLFoot},
+      {"hj1", Cochlea::iNone},
   };
   for (auto const& c : cases)
     EXPECT_EQ(c.id, cochlea.translateInfo(c.name)) << c.name;
