@@ -4,36 +4,13 @@
 #include "Parser/Parser.hh"
 #include "PortableParser/PortableParser.hh"
 
-#include <algorithm>
+#include "support/TestData.hh"
+
 #include <benchmark/benchmark.h>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> recordedMessages() {
-  std::string dir = std::string(NALT_TEST_DATA_DIR) + "/samples";
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* entry = readdir(d)) {
-      std::string name = entry->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0 && name.rfind("monitor", 0) != 0)
-        names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> messages;
-  for (auto const& name : names) {
-    std::ifstream in(dir + "/" + name);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty())
-        messages.push_back(line);
-  }
-  return messages;
-}
 
 struct Decoder {
   Decoder() {
@@ -77,14 +54,14 @@ void run(benchmark::State& state, std::vector<std::string> const& messages) {
 
 // Every recorded message in turn: the time per iteration is the mean per message.
 void BM_DecodeRecorded(benchmark::State& state) {
-  run(state, recordedMessages());
+  run(state, testsupport::recordedPerceptions());
 }
 BENCHMARK(BM_DecodeRecorded);
 
 // Only the messages with vision (every third cycle), the heaviest ones.
 void BM_DecodeWithVision(benchmark::State& state) {
   std::vector<std::string> messages;
-  for (auto const& m : recordedMessages())
+  for (auto const& m : testsupport::recordedPerceptions())
     if (m.find("(See ") != std::string::npos)
       messages.push_back(m);
   run(state, messages);
@@ -93,7 +70,7 @@ BENCHMARK(BM_DecodeWithVision);
 
 void BM_DecodeWithoutVision(benchmark::State& state) {
   std::vector<std::string> messages;
-  for (auto const& m : recordedMessages())
+  for (auto const& m : testsupport::recordedPerceptions())
     if (m.find("(See ") == std::string::npos)
       messages.push_back(m);
   run(state, messages);

@@ -88,19 +88,31 @@ bool isJoint(Cochlea::InfoID id) {
   return id >= Cochlea::iHeadJoint1 && id <= Cochlea::iRArmJoint4;
 }
 
+// Calls visit(field, id) for every list among the children of p, with the identifier of its
+// name, while visit returns true; false when visit refused a field (the perceptor is malformed).
+template <class Visit>
+bool forEachField(Cochlea const& cochlea, Predicate const& p, Visit visit) {
+  for (auto const& child : p) {
+    Predicate const& field = predicateOf(child);
+    if (isList(field) && !visit(field, cochlea.translateInfo(field.getName())))
+      return false;
+  }
+  return true;
+}
+
 // The time of the message: the first usable now field, wherever the time perceptor stands.
 double messageTime(Predicate const& root, Cochlea const& cochlea) {
-  for (auto const& child : root) {
-    Predicate const& perceptor = predicateOf(child);
-    if (!isList(perceptor) || cochlea.translateInfo(perceptor.getName()) != Cochlea::iTime)
-      continue;
-    for (auto const& f : perceptor) {
-      Predicate const& field = predicateOf(f);
-      if (isList(field) && cochlea.translateInfo(field.getName()) == Cochlea::iNow && valueOf(field))
-        return numberOf(*valueOf(field));
-    }
-  }
-  return 0;
+  double time = 0;
+  forEachField(cochlea, root, [&](Predicate const& perceptor, Cochlea::InfoID id) {
+    return id != Cochlea::iTime ||
+           forEachField(cochlea, perceptor, [&](Predicate const& field, Cochlea::InfoID k) {
+             if (k != Cochlea::iNow || !valueOf(field))
+               return true;
+             time = numberOf(*valueOf(field));
+             return false;
+           });
+  });
+  return time;
 }
 
 // Translation from the first three values; twelve values also carry the rotation: the images of
@@ -160,11 +172,8 @@ void Cochlea::integrate(rf<Predicate> const& root) {
   std::setlocale(LC_NUMERIC, "C");
   d_now = messageTime(*root, *this);
 
-  for (auto const& child : *root) {
-    Predicate const& perceptor = predicateOf(child);
-    if (!isList(perceptor))
-      continue;
-    switch (translateInfo(perceptor.getName())) {
+  forEachField(*this, *root, [this](Predicate const& perceptor, InfoID id) {
+    switch (id) {
     case iGameState:
       decodeGameState(perceptor);
       break;
@@ -198,19 +207,19 @@ void Cochlea::integrate(rf<Predicate> const& root) {
     default:
       break;
     }
-  }
+    return true;
+  });
 }
 
+// In the containers of independent fields (game state, time, vision) a malformed field is
+// skipped alone; the other perceptors are skipped whole.
+
 void Cochlea::decodeGameState(Predicate const& perceptor) {
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field))
-      continue;
-    InfoID k = translateInfo(field.getName());
+  forEachField(*this, perceptor, [this](Predicate const& field, InfoID k) {
     Predicate const* value = valueOf(field);
     bool valued = k == iUnum || k == iTeam || k == iGameTime || k == iPlayMode;
     if (valued && !value)
-      continue;
+      return true;
     stamp(k);
     switch (k) {
     case iUnum:
@@ -226,18 +235,15 @@ void Cochlea::decodeGameState(Predicate const& perceptor) {
     default:
       break;
     }
-  }
+    return true;
+  });
 }
 
 void Cochlea::decodeTime(Predicate const& perceptor) {
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field))
-      continue;
-    InfoID k = translateInfo(field.getName());
+  forEachField(*this, perceptor, [this](Predicate const& field, InfoID k) {
     Predicate const* value = valueOf(field);
     if ((k == iNow || k == iStep) && !value)
-      continue;
+      return true;
     if (k == iNow) {
       d_now = numberOf(*value);
       d_info[iNow] = Eigen::Vector4d(d_now, 0, 0, 0);
@@ -245,16 +251,13 @@ void Cochlea::decodeTime(Predicate const& perceptor) {
     stamp(k);
     if (k == iStep)
       d_info[iStep] = Eigen::Vector4d(numberOf(*value), 0, 0, 0);
-  }
+    return true;
+  });
 }
 
 void Cochlea::decodeVision(Predicate const& perceptor) {
   stamp(iVision);
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field))
-      continue;
-    InfoID k = translateInfo(field.getName());
+  forEachField(*this, perceptor, [this](Predicate const& field, InfoID k) {
     switch (k) {
     case iVisionFlag1L:
     case iVisionFlag2L:
@@ -265,19 +268,19 @@ void Cochlea::decodeVision(Predicate const& perceptor) {
     case iVisionGoal1R:
     case iVisionGoal2R:
     case iVisionBall:
-      if (!isPolar(listAt(field, 0)))
-        break;
-      stamp(k);
-      d_info[k] = polarOf(*listAt(field, 0));
+      if (isPolar(listAt(field, 0))) {
+        stamp(k);
+        d_info[k] = polarOf(*listAt(field, 0));
+      }
       break;
     case iVisionLine:
       decodeLine(field);
       break;
     case iVisionSelfGT:
-      if (field.size() < 3)
-        break;
-      stamp(k);
-      d_selfTransformGT = transformOf(field);
+      if (field.size() >= 3) {
+        stamp(k);
+        d_selfTransformGT = transformOf(field);
+      }
       break;
     case iVisionBallGT:
       stamp(k);
@@ -290,7 +293,8 @@ void Cochlea::decodeVision(Predicate const& perceptor) {
       stamp(k);
       break;
     }
-  }
+    return true;
+  });
 }
 
 void Cochlea::decodeLine(Predicate const& field) {
@@ -324,14 +328,10 @@ void Cochlea::decodePlayer(Predicate const& field) {
   long n = std::strtol(number->getName().c_str(), nullptr, 10);
   if (n < 1 || n > 11)
     return;
-  int unum = static_cast<int>(n);
   bool mate = team->getName() == d_teamName;
-  for (auto const& g : field) {
-    Predicate const& part = predicateOf(g);
-    if (!isList(part))
-      continue;
-    int first; // the slot of number 1
-    switch (translateInfo(part.getName())) {
+  forEachField(*this, field, [&](Predicate const& part, InfoID k) {
+    int first; // the slot of shirt number 1
+    switch (k) {
     case iBodyHead:
       first = mate ? iVisionTeamMate1 : iVisionOpponent1;
       break;
@@ -348,37 +348,35 @@ void Cochlea::decodePlayer(Predicate const& field) {
       first = mate ? iLFootTeamMate1 : iLFootOpponent1;
       break;
     default:
-      continue;
+      return true;
     }
-    InfoID slot = static_cast<InfoID>(first + unum - 1);
     Predicate const* polar = listAt(part, 0);
-    if (!isPolar(polar))
-      continue;
-    d_info[slot] = polarOf(*polar);
-    stamp(slot);
-  }
+    if (isPolar(polar)) {
+      InfoID slot = static_cast<InfoID>(first + n - 1);
+      d_info[slot] = polarOf(*polar);
+      stamp(slot);
+    }
+    return true;
+  });
 }
 
 void Cochlea::decodeHingeJoint(Predicate const& perceptor) {
   Eigen::Vector4d v = Eigen::Vector4d::Zero();
   InfoID joint = iNone;
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field))
-      continue;
-    InfoID k = translateInfo(field.getName());
+  bool wellFormed = forEachField(*this, perceptor, [&](Predicate const& field, InfoID k) {
     if (k != iName && k != iAxis && k != iRate && k != iTorque)
-      continue;
+      return true;
     Predicate const* value = valueOf(field);
     if (!value)
-      return;
+      return false;
     if (k == iName)
       joint = translateInfo(value->getName());
     else
       v[k - iAxis] = numberOf(*value);
-  }
+    return true;
+  });
   // A name that is no joint (unknown, or another perceptor's) must not write into the table.
-  if (!isJoint(joint))
+  if (!wellFormed || !isJoint(joint))
     return;
   stamp(joint);
   d_info[joint] = v;
@@ -387,21 +385,17 @@ void Cochlea::decodeHingeJoint(Predicate const& perceptor) {
 void Cochlea::decodeTorqueJoint(Predicate const& perceptor) {
   Eigen::Vector4d v = Eigen::Vector4d::Zero();
   InfoID joint = iNone;
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field))
-      continue;
-    InfoID k = translateInfo(field.getName());
-    if (k == iName) {
-      Predicate const* value = valueOf(field);
-      if (!value)
-        return;
-      joint = translateInfo(value->getName());
-    } else if (k == iAxis) {
+  bool wellFormed = forEachField(*this, perceptor, [&](Predicate const& field, InfoID k) {
+    if (k == iAxis)
       v = vectorOf(field);
-    }
-  }
-  if (isJoint(joint))
+    if (k != iName)
+      return true;
+    Predicate const* value = valueOf(field);
+    if (value)
+      joint = translateInfo(value->getName());
+    return value != nullptr;
+  });
+  if (wellFormed && isJoint(joint))
     d_info[joint] = v;
 }
 
@@ -409,38 +403,22 @@ void Cochlea::decodeUniversalJoint(Predicate const& perceptor) {
   Eigen::Vector4d first = Eigen::Vector4d::Zero();
   Eigen::Vector4d second = Eigen::Vector4d::Zero();
   InfoID joint = iNone;
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field))
-      continue;
-    InfoID k = translateInfo(field.getName());
+  bool wellFormed = forEachField(*this, perceptor, [&](Predicate const& field, InfoID k) {
     if (k != iName && k != iAxis1 && k != iRate1 && k != iAxis2 && k != iRate2)
-      continue;
+      return true;
     Predicate const* value = valueOf(field);
     if (!value)
-      return;
-    switch (k) {
-    case iName:
+      return false;
+    if (k == iName)
       joint = translateInfo(value->getName());
-      break;
-    case iAxis1:
-      first[0] = numberOf(*value);
-      break;
-    case iRate1:
-      first[1] = numberOf(*value);
-      break;
-    case iAxis2:
-      second[0] = numberOf(*value);
-      break;
-    default:
-      second[1] = numberOf(*value);
-      break;
-    }
-  }
+    else
+      (k == iAxis1 || k == iRate1 ? first : second)[k == iAxis1 || k == iAxis2 ? 0 : 1] = numberOf(*value);
+    return true;
+  });
   // The second axis is the next joint: both must be joints.
-  if (!isJoint(joint) || !isJoint(static_cast<InfoID>(joint + 1)))
-    return;
   InfoID next = static_cast<InfoID>(joint + 1);
+  if (!wellFormed || !isJoint(joint) || !isJoint(next))
+    return;
   stamp(joint);
   stamp(next);
   d_info[joint] = first;
@@ -458,25 +436,20 @@ void Cochlea::decodeVector(Predicate const& perceptor, InfoID id) {
 void Cochlea::decodeFootForce(Predicate const& perceptor) {
   // Find the foot first: a perceptor without a usable one changes nothing, not even the flag.
   InfoID foot = iNone;
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field) || translateInfo(field.getName()) != iName)
-      continue;
+  bool wellFormed = forEachField(*this, perceptor, [&](Predicate const& field, InfoID k) {
+    if (k != iName)
+      return true;
     Predicate const* value = valueOf(field);
-    if (!value)
-      return;
-    foot = translateInfo(value->getName());
-  }
-  if (foot != iFootLeft && foot != iFootRight)
+    if (value)
+      foot = translateInfo(value->getName());
+    return value != nullptr;
+  });
+  if (!wellFormed || (foot != iFootLeft && foot != iFootRight))
     return;
 
   Eigen::Vector4d contact = Eigen::Vector4d::Zero();
   Eigen::Vector4d force = Eigen::Vector4d::Zero();
-  for (auto const& f : perceptor) {
-    Predicate const& field = predicateOf(f);
-    if (!isList(field))
-      continue;
-    InfoID k = translateInfo(field.getName());
+  forEachField(*this, perceptor, [&](Predicate const& field, InfoID k) {
     stamp(k);
     if (k == iContact) {
       contact = vectorOf(field);
@@ -484,7 +457,8 @@ void Cochlea::decodeFootForce(Predicate const& perceptor) {
       force = vectorOf(field);
       overrideForce(force);
     }
-  }
+    return true;
+  });
   stamp(foot);
   d_info[foot] = contact;
   d_info[foot + 1] = force;

@@ -82,26 +82,71 @@ TEST_F(CochleaHostile, NamesOutsideTheJointAndFootSlotsWriteNothing) {
 
 TEST_F(CochleaHostile, MalformedPerceptorsAreSkipped) {
   char const* const cases[] = {
-      "(GS (t))", "(GS (pm))", "(GS pm PlayOn)", "(GS (unum (x)))", "(GS (team))", "(GS (t (1)))",
-      "(time (now))", "(time now 3)", "(time (step))",
+      "(GS (t))",
+      "(GS (pm))",
+      "(GS pm PlayOn)",
+      "(GS (unum (x)))",
+      "(GS (team))",
+      "(GS (t (1)))",
+      "(time (now))",
+      "(time now 3)",
+      "(time (step))",
       // vision
-      "(See (B))", "(See (B (pol 1 2)))", "(See (B 1 2 3))", "(See (F1L (pol)))", "(See B)",
-      "(See (L (pol 1 2 3)))", "(See (L (pol 1 2 3) x))", "(See (L x (pol 1 2 3)))", "(See (mypos 1 2))",
-      "(See (P))", "(See (P (team TeamA)))", "(See (P (team) (id 3) (head (pol 1 2 3))))",
-      "(See (P (team TeamA) (id) (head (pol 1 2 3))))", "(See (P TeamA 3 (head (pol 1 2 3))))",
-      "(See (P (team TeamA) (id 3) (head)))", "(See (P (team TeamA) (id 3) (head 1 2 3)))",
-      "(See (P (team TeamA) (id 3) (head (pol 1 2))))", "(See (P (team (TeamA)) (id 3) (head (pol 1 2 3))))",
+      "(See (B))",
+      "(See (B (pol 1 2)))",
+      "(See (B 1 2 3))",
+      "(See (F1L (pol)))",
+      "(See B)",
+      "(See (L (pol 1 2 3)))",
+      "(See (L (pol 1 2 3) x))",
+      "(See (L x (pol 1 2 3)))",
+      "(See (mypos 1 2))",
+      "(See (P))",
+      "(See (P (team TeamA)))",
+      "(See (P (team) (id 3) (head (pol 1 2 3))))",
+      "(See (P (team TeamA) (id) (head (pol 1 2 3))))",
+      "(See (P TeamA 3 (head (pol 1 2 3))))",
+      "(See (P (team TeamA) (id 3) (head)))",
+      "(See (P (team TeamA) (id 3) (head 1 2 3)))",
+      "(See (P (team TeamA) (id 3) (head (pol 1 2))))",
+      "(See (P (team (TeamA)) (id 3) (head (pol 1 2 3))))",
       // joints
-      "(HJ (n) (ax 3))", "(HJ (n hj1) (ax))", "(HJ (n hj1) (ax (5)))", "(HJ n hj1)", "(HJ (n (hj1)) (ax 3))",
-      "(UJ (n))", "(UJ (n hj1) (ax1))", "(HJT (n))", "(HJ)", "(UJ)", "(HJT)",
+      "(HJ (n) (ax 3))",
+      "(HJ (n hj1) (ax))",
+      "(HJ (n hj1) (ax (5)))",
+      "(HJ n hj1)",
+      "(HJ (n (hj1)) (ax 3))",
+      "(UJ (n))",
+      "(UJ (n hj1) (ax1))",
+      "(HJT (n))",
+      "(HJ)",
+      "(UJ)",
+      "(HJT)",
       // inertial sensors and feet
-      "(GYR)", "(GYR (n torso))", "(GYR (n torso) 1 2 3)", "(ACC (n torso))", "(ACC n torso)", "(FRP)",
-      "(FRP (f 1 2 3))", "(FRP (n) (f 1 2 3))", "(FRP (n (lf)) (f 1 2 3))", "(FRP (n lf) (n) (f 1 2 3))",
+      "(GYR)",
+      "(GYR (n torso))",
+      "(GYR (n torso) 1 2 3)",
+      "(ACC (n torso))",
+      "(ACC n torso)",
+      "(FRP)",
+      "(FRP (f 1 2 3))",
+      "(FRP (n) (f 1 2 3))",
+      "(FRP (n (lf)) (f 1 2 3))",
+      "(FRP (n lf) (n) (f 1 2 3))",
       // hearing
-      "(hear)", "(hear 1 2)", "(hear TeamA 1 2 3 4)", "(hear (x) 2 3)", "(hear 1 (2) 3)",
-      "(hear TeamA 1 2 (text))", "(hear TeamA (1) 2 text)",
+      "(hear)",
+      "(hear 1 2)",
+      "(hear TeamA 1 2 3 4)",
+      "(hear (x) 2 3)",
+      "(hear 1 (2) 3)",
+      "(hear TeamA 1 2 (text))",
+      "(hear TeamA (1) 2 text)",
       // unknown perceptors
-      "(TCH (n x) (val 1))", "(torsogyro 1 2 3)", "(AgentState (temp 3))", "(iNone 1)", "(n hj1)",
+      "(TCH (n x) (val 1))",
+      "(torsogyro 1 2 3)",
+      "(AgentState (temp 3))",
+      "(iNone 1)",
+      "(n hj1)",
   };
   for (char const* c : cases) {
     decode(std::string("(time (now 1))") + c);
@@ -135,7 +180,8 @@ TEST_F(CochleaHostile, NonFiniteAndHugeNumbersReadAsZero) {
 TEST_F(CochleaHostile, ReorderedMessageStampsWithItsOwnTime) {
   decode("(time (now 5))");
   decode("(GS (pm PlayOn))(See (B (pol 1 2 3)))(HJ (n hj1) (ax 4))(time (now 5.02))");
-  for (auto id : {Cochlea::iPlayMode, Cochlea::iVision, Cochlea::iVisionBall, Cochlea::iHeadJoint1, Cochlea::iNow})
+  for (auto id :
+       {Cochlea::iPlayMode, Cochlea::iVision, Cochlea::iVisionBall, Cochlea::iHeadJoint1, Cochlea::iNow})
     EXPECT_EQ(5.02, cochlea.getTimestamp(id)) << Cochlea::nameOf(id);
   EXPECT_NEAR(0.02, cochlea.getDt(Cochlea::iNow), 1e-12);
 }
@@ -147,7 +193,8 @@ TEST_F(CochleaHostile, TruncatedAndCorruptedRecordingsDecodeWhatIsLeft) {
   std::vector<std::string> chosen;
   for (auto const& m : messages)
     if ((chosen.empty() && m.find("(P ") != std::string::npos && m.find("(L ") != std::string::npos) ||
-        (chosen.size() == 1 && m.find("(hear TeamB") != std::string::npos && m.find("(See") != std::string::npos))
+        (chosen.size() == 1 && m.find("(hear TeamB") != std::string::npos &&
+         m.find("(See") != std::string::npos))
       chosen.push_back(m);
   ASSERT_EQ(2u, chosen.size());
   for (auto const& message : chosen)

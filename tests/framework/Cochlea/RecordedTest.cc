@@ -138,9 +138,10 @@ TEST_P(RecordedMessages, DecodeAsTheTextSays) {
       size_t afterId = m.find(')', id) + 1;
       if (m.compare(afterId, 12, " (head (pol ") != 0)
         continue;
-      auto slot = static_cast<Cochlea::InfoID>((seenTeam == team ? Cochlea::iVisionTeamMate1 : Cochlea::iVisionOpponent1) +
-                                               unum - 1);
-      EXPECT_TRUE(polar(numbersAfter(m, "(pol ", afterId)).isApprox(cochlea.getInfo(slot))) << seenTeam << unum;
+      auto slot = static_cast<Cochlea::InfoID>(
+          (seenTeam == team ? Cochlea::iVisionTeamMate1 : Cochlea::iVisionOpponent1) + unum - 1);
+      EXPECT_TRUE(polar(numbersAfter(m, "(pol ", afterId)).isApprox(cochlea.getInfo(slot)))
+          << seenTeam << unum;
       EXPECT_EQ(now, cochlea.getTimestamp(slot));
     }
 
@@ -164,8 +165,8 @@ TEST_P(RecordedMessages, DecodeAsTheTextSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, RecordedMessages, ::testing::ValuesIn(testsupport::recordedPerceptionFiles()),
-                         [](auto const& info) {
+INSTANTIATE_TEST_SUITE_P(Samples, RecordedMessages,
+                         ::testing::ValuesIn(testsupport::recordedPerceptionFiles()), [](auto const& info) {
                            std::string name = info.param.substr(0, info.param.size() - 4);
                            for (char& c : name)
                              if (!isalnum(static_cast<unsigned char>(c)))
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, RecordedMessages, ::testing::ValuesIn(testsupp
                          });
 
 TEST(RecordedHearing, OpponentsDoNotReplaceTheTeamMatesMessage) {
-  auto messages = testsupport::readLines(testsupport::dataPath("samples/d-hear-listener-teamA-unum1-playon.txt"));
+  auto messages =
+      testsupport::readLines(testsupport::dataPath("samples/d-hear-listener-teamA-unum1-playon.txt"));
   Cochlea cochlea;
   cochlea.setTeamName("TeamA");
   // Line 8 holds a team-mate's and then an opponent's message of the same cycle.
