@@ -1,0 +1,141 @@
+#include "Behavior/Behavior.hh"
+
+#include "Clock/Clock.hh"
+
+#include <cassert>
+#include <iostream>
+#include <stdexcept>
+
+namespace nalt {
+
+std::list<rf<Behavior>> Behavior::s_behStack;
+std::set<rf<Behavior>> Behavior::s_actionCommandBehaviors;
+sigc::signal<void, rf<BehaviorEvent>> Behavior::behavior_signal;
+sigc::signal<void, rf<AchieveGoalSuccessEvent>> Behavior::achieveGoal_success_signal;
+
+BehaviorNode::BehaviorNode(rf<Behavior> const& behavior)
+    : AST::Node(Behavior::BEHAVIOR_NODE), d_behavior(behavior) {}
+
+Behavior::Behavior(std::string const& type, std::string const& id, std::string behaviorTreeId)
+    : d_type(type), d_id(id), d_curStep(-1), d_curStepStart(0), d_behaviorTreeId(std::move(behaviorTreeId)),
+      d_capability(0, 0.2), d_commit(false), d_committed(false), d_keepLastChosen(false), d_scicc(false),
+      d_lastUpdate(0), d_capableLow(0), d_capableHigh(0.5) {
+  d_capableLow = getConfParam<double>("/capability/@low", 0);
+  d_capableHigh = getConfParam<double>("/capability/@high", 0.5);
+}
+
+Behavior::Behavior(std::string const& type, std::string const& id) : Behavior(type, id, std::string()) {}
+
+Behavior::~Behavior() = default;
+
+namespace {
+
+rf<StateNode> emptyState() {
+  rf<StateNode> state = new StateNode();
+  state->addDisjunct()->addConjunct();
+  return state;
+}
+
+} // namespace
+
+void Behavior::preGenerateGoal(unsigned) {}
+
+rf<StateNode> Behavior::generateGoal(unsigned, unsigned) {
+  return emptyState();
+}
+
+rf<StateNode> Behavior::getCurrentState() {
+  return emptyState();
+}
+
+ConfidenceInterval Behavior::getCapability(rf<StateNode>, rf<StateNode>) {
+  return capable(true);
+}
+
+void Behavior::constructed() {}
+
+ConfidenceInterval Behavior::setGoal(rf<StateNode> goal) {
+  rf<StateNode> state = getCurrentState();
+  assert(goal && "g");
+  ConfidenceInterval capability = getCapability(state, goal);
+  d_capability = capability;
+  d_goal = goal;
+  return capability;
+}
+
+ConfidenceInterval Behavior::capable(bool high) const {
+  return ConfidenceInterval(high ? d_capableHigh : d_capableLow, 0.2);
+}
+
+void Behavior::addToSlot(rf<Behavior> child, unsigned step, unsigned slot) {
+  rf<AST::Node> node = new BehaviorNode(child);
+  // A behaviour without a step tree has no steps: the configuration gave a leaf children.
+  if (!d_tree || step >= d_tree->size())
+    throw std::runtime_error("Not enough steps trying to add " + child->d_id + " to " + d_id);
+  rf<AST::Node> stepNode = d_tree->getChild(step);
+  if (slot >= stepNode->size())
+    throw std::runtime_error("Not enough slots trying to add " + child->d_id + " to " + d_id);
+  stepNode->getChild(slot)->addChild(node);
+}
+
+void Behavior::buildStepTree(std::vector<unsigned> const& slotsPerStep) {
+  d_tree = new AST::Node(ROOT_NODE);
+  for (unsigned slots : slotsPerStep) {
+    rf<AST::Node> step = new AST::Node(STEP_NODE);
+    for (unsigned s = 0; s < slots; ++s)
+      step->addChild(new AST::Node(SLOT_NODE));
+    d_tree->addChild(step);
+  }
+}
+
+void Behavior::update() {
+  double now = Singleton<Clock>::getInstance().getTime();
+  d_keepLastChosen = false;
+  for (rf<Behavior> const& child : d_lastChosen) {
+    if (now > child->d_lastUpdate)
+      child->update();
+    if (child->d_commit && child->d_committed)
+      d_keepLastChosen = true;
+  }
+  d_committed = d_scicc && d_keepLastChosen;
+  d_lastUpdate = now;
+}
+
+void Behavior::generateConf(std::ostream& out) {
+  unsigned stepCounter = 0;
+  generateConf(out, d_tree, stepCounter);
+}
+
+void Behavior::generateConf(std::ostream& out, rf<AST::Node> node, unsigned& stepCounter) {
+  auto open = [&] { out << "<behavior type=\"" << d_id << "\" id=\"\">\n"; };
+  auto close = [&] { out << "</behavior><!-- " << d_id << " -->\n"; };
+  if (!node) {
+    open();
+    close();
+    return;
+  }
+  switch (node->getType()) {
+  case ROOT_NODE:
+    open();
+    for (rf<AST::Node> const& step : *node)
+      generateConf(out, step, stepCounter);
+    close();
+    break;
+  case STEP_NODE:
+    for (unsigned s = 0; s < node->size(); ++s)
+      out << "\t<slot index=\"" << stepCounter << "-" << s << "\">\n"
+          << "\t\t<behavior refid=\"\"/>\n"
+          << "\t</slot>\n";
+    ++stepCounter;
+    break;
+  default:
+    break;
+  }
+}
+
+void Behavior::dumpStack() {
+  for (rf<Behavior> const& b : s_behStack)
+    std::cout << b->d_type << "::" << b->d_id << std::endl;
+}
+
+} // namespace nalt
