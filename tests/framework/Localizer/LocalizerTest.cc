@@ -1,4 +1,5 @@
 #include "AgentModel/AgentModel.hh"
+#include "Conf/Conf.hh"
 #include "WorldModel/WorldModel.hh"
 #include "support/TestLocalizer.hh"
 
@@ -15,6 +16,7 @@ void expectNear(Eigen::Vector3d const& expected, Eigen::Vector3d const& actual) 
 class LocalizerTest : public testing::Test {
 protected:
   void SetUp() override {
+    Singleton<Conf>::initialize();
     Singleton<WorldModel>::initialize();
     Singleton<AgentModel>::initialize();
     Singleton<AgentModel>::getInstance().setUnum(3);

@@ -1,5 +1,6 @@
 #include "ObjectInfo/ObjectInfo.hh"
 #include "AgentModel/AgentModel.hh"
+#include "Conf/Conf.hh"
 #include "WorldModel/WorldModel.hh"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace {
 class ObjectInfoTest : public testing::Test {
 protected:
   void SetUp() override {
+    Singleton<Conf>::initialize();
     Singleton<WorldModel>::initialize();
     Singleton<AgentModel>::initialize();
     Singleton<AgentModel>::getInstance().setUnum(2);

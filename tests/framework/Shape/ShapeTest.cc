@@ -1,4 +1,5 @@
 #include "AgentModel/AgentModel.hh"
+#include "Conf/Conf.hh"
 #include "ObjectInfo/ObjectInfo.hh"
 #include "Shape/Shapes.hh"
 #include "Singleton/Singleton.hh"
@@ -100,6 +101,7 @@ TEST(Shape, FilledCircleIsATwelveGonOnTheGround) {
 // Player records are shared with the localiser: the skeleton holds one reference and gives it back.
 TEST(Shape, SkeletonReleasesItsPlayerOnce) {
   // A player record needs the models to know who it is.
+  nalt::Singleton<nalt::Conf>::initialize();
   nalt::Singleton<nalt::WorldModel>::initialize();
   nalt::Singleton<nalt::AgentModel>::initialize();
   nalt::Singleton<nalt::AgentModel>::getInstance().setUnum(2);
@@ -113,6 +115,7 @@ TEST(Shape, SkeletonReleasesItsPlayerOnce) {
   EXPECT_EQ(1, player->getRefCount());
   nalt::Singleton<nalt::AgentModel>::destroy();
   nalt::Singleton<nalt::WorldModel>::destroy();
+  nalt::Singleton<nalt::Conf>::destroy();
 }
 
 } // namespace

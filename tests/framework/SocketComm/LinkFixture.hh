@@ -1,6 +1,7 @@
 #ifndef TESTS_FRAMEWORK_SOCKETCOMM_LINKFIXTURE_HH
 #define TESTS_FRAMEWORK_SOCKETCOMM_LINKFIXTURE_HH
 
+#include "Conf/Conf.hh"
 #include "NaltException/NaltException.hh"
 #include "Socket/Socket.hh"
 #include "Socket/SocketAddress.hh"
@@ -52,6 +53,7 @@ inline std::string messageOfLength(std::size_t length) {
 class LinkTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    nalt::SConf::initialize();
     nalt::SWorldModel::initialize();
     d_comm.setSocket(wexo::Socket(AF_INET, SOCK_STREAM, 0));
     d_comm.setAddress(wexo::SocketAddress(AF_INET, d_server.port(), std::string("127.0.0.1")));
@@ -64,7 +66,10 @@ protected:
     d_comm.setTimeSource([this] { return d_clock.read(); });
   }
 
-  void TearDown() override { nalt::SWorldModel::destroy(); }
+  void TearDown() override {
+    nalt::SWorldModel::destroy();
+    nalt::SConf::destroy();
+  }
 
   void setSide(nalt::Types::Side side) { nalt::SWorldModel::getInstance().setSide(side); }
 

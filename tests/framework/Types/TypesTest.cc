@@ -1,6 +1,8 @@
 #include "Types/Types.hh"
 #include "AgentModel/AgentModel.hh"
+#include "Conf/Conf.hh"
 #include "WorldModel/WorldModel.hh"
+#include "support/ConfText.hh"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ TEST(Types, LookUpByName) {
 }
 
 TEST(Types, PlayerTestsWithElevenPlayers) {
+  nalt::Singleton<nalt::Conf>::initialize();
   nalt::Singleton<nalt::WorldModel>::initialize();
   EXPECT_TRUE(Types::isTeamMate(Types::TEAMMATE11));
   EXPECT_FALSE(Types::isTeamMate(Types::OPPONENT1));
@@ -54,7 +57,24 @@ TEST(Types, PlayerTestsWithElevenPlayers) {
   EXPECT_EQ(22, Types::getMaxOpponent());
 }
 
+TEST(Types, PlayerTestsWithThreePlayers) {
+  testsupport::useParameters("<numberofplayers>3</numberofplayers>");
+  nalt::Singleton<nalt::WorldModel>::initialize();
+  EXPECT_TRUE(Types::isTeamMate(Types::TEAMMATE3));
+  EXPECT_FALSE(Types::isTeamMate(Types::TEAMMATE4));
+  EXPECT_FALSE(Types::isPlayer(Types::TEAMMATE4));
+  EXPECT_TRUE(Types::isPlayer(Types::OPPONENT11));
+  EXPECT_TRUE(Types::isOpponent(Types::OPPONENT4));
+  EXPECT_EQ(-1, Types::unumFor(Types::TEAMMATE4));
+  EXPECT_EQ(3, Types::getMaxPlayer());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(32, Types::getTeamMateWithUnum(4));
+  EXPECT_EQ("(Types::getTeamMateWithUnum) Invalid unum: 4\n", testing::internal::GetCapturedStderr());
+  EXPECT_EQ(15, Types::getOpponentWithUnum(4));
+}
+
 TEST(Types, InvalidUnumsPrintAndGiveNoObject) {
+  nalt::Singleton<nalt::Conf>::initialize();
   nalt::Singleton<nalt::WorldModel>::initialize();
   nalt::Singleton<nalt::AgentModel>::initialize();
   testing::internal::CaptureStderr();
