@@ -41,7 +41,8 @@ std::string elementName(XMLNode const& node) {
 
 /// Whether the element has the attribute with exactly this value (an absent attribute matches nothing).
 bool hasAttribute(XMLNode const& node, char const* attribute, std::string const& value) {
-  return xmlHasProp(node.getNode(), reinterpret_cast<xmlChar const*>(attribute)) && node.getProp(attribute) == value;
+  return xmlHasProp(node.getNode(), reinterpret_cast<xmlChar const*>(attribute)) &&
+         node.getProp(attribute) == value;
 }
 
 } // namespace
@@ -139,7 +140,8 @@ double AgentModel::buildLimb(Build& build, XMLNode const& node, rf<Joint> const&
     if (elementName(element) != "joint" || !hasAttribute(element, "part1", limb->d_name))
       continue;
     if (!build.built.insert(element.getNode()).second)
-      fail("joint '" + element.getProp("name") + "' is reached twice: the part2 references must form a tree.");
+      fail("joint '" + element.getProp("name") +
+           "' is reached twice: the part2 references must form a tree.");
     rf<Joint> joint = makeJoint(element);
     joint->d_min = radians(number(element, "min"));
     joint->d_max = radians(number(element, "max"));

@@ -17,7 +17,8 @@ Eigen::Matrix3d torsoRotation() {
 
 void AgentModel::checkDirectionOfFall() {
   Eigen::Matrix3d R = torsoRotation();
-  bool falling = static_cast<float>(d_footForceLeft.z()) < 2.0 && static_cast<float>(d_footForceRight.z()) < 2.0 &&
+  bool falling = static_cast<float>(d_footForceLeft.z()) < 2.0 &&
+                 static_cast<float>(d_footForceRight.z()) < 2.0 &&
                  static_cast<float>(std::abs(d_gyro.x()) + std::abs(d_gyro.y())) > 1.0471975511965976 &&
                  R(2, 2) < 0.85 && R(1, 2) < 0.9;
   if (!falling)

@@ -79,7 +79,8 @@ void WorldModel::updateGameState() {
     if (d_halftimeRestart)
       d_weGetKickOff = d_side == Types::LEFT && (d_gameTime < 1 || (d_gameTime >= 300 && d_gameTime <= 301));
     else
-      d_weGetKickOff = (d_side == Types::LEFT && d_gameTime == 0) || (d_side == Types::RIGHT && d_gameTime > 0);
+      d_weGetKickOff =
+          (d_side == Types::LEFT && d_gameTime == 0) || (d_side == Types::RIGHT && d_gameTime > 0);
   } else {
     d_weGetKickOff = d_playMode == Types::GOAL_THEM;
   }

@@ -33,7 +33,8 @@ void useParameters(std::string const& elements) {
 
 void useShippedConf() {
   nalt::SConf::initialize();
-  ASSERT_TRUE(nalt::SConf::getInstance().isLoaded()) << "no built-in configuration at " << nalt::Conf::builtinFile();
+  ASSERT_TRUE(nalt::SConf::getInstance().isLoaded())
+      << "no built-in configuration at " << nalt::Conf::builtinFile();
 }
 
 } // namespace testsupport

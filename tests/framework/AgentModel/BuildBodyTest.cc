@@ -12,7 +12,8 @@ namespace {
 
 double const pi = 3.141592653589793;
 
-char const* const twoAnchors = R"(<anchor index="0" x="0" y="0" z="0"/><anchor index="1" x="0" y="0" z="0"/>)";
+char const* const twoAnchors =
+    R"(<anchor index="0" x="0" y="0" z="0"/><anchor index="1" x="0" y="0" z="0"/>)";
 
 /// A joint element with a unit axis and two zero anchors unless `inside` gives its children.
 std::string joint(std::string const& attributes, std::string const& inside = twoAnchors) {
@@ -153,24 +154,29 @@ TEST_F(BuildBody, BrokenDescriptions) {
        torso + neck + joint(R"(name="head1" part1="torso" part2="neck")") +
            joint(R"(name="head2" part1="torso" part2="neck")"),
        "'neck' is reached twice: the part2 references must form a tree."},
-      {"one anchor", torso + neck + joint(R"(name="head1" part1="torso" part2="neck")", "<anchor index=\"0\"/>"),
+      {"one anchor",
+       torso + neck + joint(R"(name="head1" part1="torso" part2="neck")", "<anchor index=\"0\"/>"),
        "joint 'head1' needs two anchors."},
-      {"no weights", R"(<bodypart name="torso"/><bodypart name="neck" weight="0"/>)" +
-                         joint(R"(name="head1" part1="torso" part2="neck")"),
+      {"no weights",
+       R"(<bodypart name="torso"/><bodypart name="neck" weight="0"/>)" +
+           joint(R"(name="head1" part1="torso" part2="neck")"),
        "the body's total weight is not above 0."},
       {"weight not a number", R"(<bodypart name="torso" weight="heavy"/>)",
        "the body's total weight is not above 0."},
-      {"negative weight", torso + R"(<bodypart name="neck" weight="-2"/>)" +
-                              joint(R"(name="head1" part1="torso" part2="neck")"),
+      {"negative weight",
+       torso + R"(<bodypart name="neck" weight="-2"/>)" + joint(R"(name="head1" part1="torso" part2="neck")"),
        "body part 'neck' has a negative weight."},
-      {"no axis", torso + neck + R"(<joint name="head1" part1="torso" part2="neck">)" + twoAnchors + "</joint>",
+      {"no axis",
+       torso + neck + R"(<joint name="head1" part1="torso" part2="neck">)" + twoAnchors + "</joint>",
        "joint 'head1' needs a unit axis."},
-      {"long axis", torso + neck + R"(<joint name="head1" part1="torso" part2="neck" axisx="1" axisy="1">)" +
-                        twoAnchors + "</joint>",
+      {"long axis",
+       torso + neck + R"(<joint name="head1" part1="torso" part2="neck" axisx="1" axisy="1">)" + twoAnchors +
+           "</joint>",
        "joint 'head1' needs a unit axis."},
   };
   for (auto const& c : cases) {
-    std::string conf = c.conf.rfind("<conf>", 0) == 0 ? c.conf : "<conf><agentmodel>" + c.conf + "</agentmodel></conf>";
+    std::string conf =
+        c.conf.rfind("<conf>", 0) == 0 ? c.conf : "<conf><agentmodel>" + c.conf + "</agentmodel></conf>";
     testsupport::useConf(conf);
     try {
       model.initBody();
@@ -187,8 +193,9 @@ TEST_F(BuildBody, RunawayNesting) {
   std::string previous = "torso";
   for (int i = 0; i < 300; ++i) {
     std::string part = "p" + std::to_string(i);
-    elements += R"(<bodypart name=")" + part + R"(" weight="1"/>)" +
-                joint(R"(name="j)" + std::to_string(i) + R"(" part1=")" + previous + R"(" part2=")" + part + R"(")");
+    elements +=
+        R"(<bodypart name=")" + part + R"(" weight="1"/>)" +
+        joint(R"(name="j)" + std::to_string(i) + R"(" part1=")" + previous + R"(" part2=")" + part + R"(")");
     previous = part;
   }
   EXPECT_THROW(build(elements), std::runtime_error);

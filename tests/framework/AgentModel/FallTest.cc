@@ -1,11 +1,6 @@
 // Posture tests and the fall classification, from the torso orientation the localiser reports.
-#include "AgentModel/AgentModel.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
-#include "WorldModel/WorldModel.hh"
-#include "support/ConfText.hh"
+#include "ShippedBodyFixture.hh"
 #include "support/Perception.hh"
-#include "support/TestLocalizer.hh"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -18,27 +13,10 @@ namespace {
 
 double const degreesPerRadian = 180 / 3.141592653589793;
 
-class Posture : public testing::Test {
+class Posture : public ShippedBodyFixture {
 protected:
-  void SetUp() override {
-    testsupport::useShippedConf();
-    Singleton<WorldModel>::initialize();
-    Singleton<Clock>::initialize<RC3DClock>();
-    Singleton<AgentModel>::initialize();
-    model().setUnum(1);
-    Singleton<Cochlea>::initialize();
-    model().initBody();
-    Singleton<Localizer>::initialize<testsupport::TestLocalizer>();
-  }
-  void TearDown() override { Singleton<Localizer>::destroy(); }
-
-  AgentModel& model() { return Singleton<AgentModel>::getInstance(); }
-
   /// The torso's rotation in the field frame.
-  void orient(Eigen::Matrix3d const& rotation) {
-    auto& localizer = static_cast<testsupport::TestLocalizer&>(Singleton<Localizer>::getInstance());
-    localizer.d_global.linear() = rotation;
-  }
+  void orient(Eigen::Matrix3d const& rotation) { localizer().d_global.linear() = rotation; }
   /// A torso whose up axis (z) is `up` in the field frame; only that column is read by the fall test.
   void orientUp(Eigen::Vector3d const& up) {
     Eigen::Matrix3d rotation = Eigen::Matrix3d::Identity();
@@ -75,13 +53,13 @@ TEST_F(Posture, DirectionOfFall) {
       {{1.0, 0.2}, -1, -1, {0.1, 0.6, 0.79}, 2},
       {{1.0, 0.2}, -1, -1, {-0.6, 0.1, 0.79}, 3},
       {{1.0, 0.2}, -1, -1, {0.6, 0.1, 0.79}, 4},
-      {{-0.2, -1.0}, -1, -1, {0.6, 0.6, 0.5}, 4},   // tie: toward x
-      {{1.0, 0.2}, 2.0, -1, {0.1, -0.6, 0.79}, 0},  // a loaded foot
-      {{1.0, 0.2}, -1, 2.0, {0.1, -0.6, 0.79}, 0},  // a loaded foot
+      {{-0.2, -1.0}, -1, -1, {0.6, 0.6, 0.5}, 4},  // tie: toward x
+      {{1.0, 0.2}, 2.0, -1, {0.1, -0.6, 0.79}, 0}, // a loaded foot
+      {{1.0, 0.2}, -1, 2.0, {0.1, -0.6, 0.79}, 0}, // a loaded foot
       {{1.0, 0.2}, 1.99, 1.99, {0.1, -0.6, 0.79}, 1},
-      {{0.5, 0.5}, -1, -1, {0.1, -0.6, 0.79}, 0},   // turning too slowly
-      {{1.0, 0.2}, -1, -1, {0.0, 0.95, 0.3}, 0},    // up axis far along +y
-      {{1.0, 0.2}, -1, -1, {0.5, 0.0, 0.85}, 0},    // nearly upright
+      {{0.5, 0.5}, -1, -1, {0.1, -0.6, 0.79}, 0}, // turning too slowly
+      {{1.0, 0.2}, -1, -1, {0.0, 0.95, 0.3}, 0},  // up axis far along +y
+      {{1.0, 0.2}, -1, -1, {0.5, 0.0, 0.85}, 0},  // nearly upright
       {{1.0, 0.2}, -1, -1, {0.0, -0.95, 0.3}, 1},
   };
   for (auto const& c : cases) {

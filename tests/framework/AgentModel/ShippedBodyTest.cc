@@ -1,11 +1,6 @@
 // The body of the shipped configuration against the simulator's robot model.
-#include "AgentModel/AgentModel.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
-#include "support/ConfText.hh"
+#include "ShippedBodyFixture.hh"
 #include "support/Perception.hh"
-#include "support/TestLocalizer.hh"
-#include "WorldModel/WorldModel.hh"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -17,7 +12,8 @@ namespace {
 
 double const pi = 3.141592653589793;
 
-void expectNear(Eigen::Vector3d const& expected, Eigen::Vector3d const& actual, std::string const& what = "") {
+void expectNear(Eigen::Vector3d const& expected, Eigen::Vector3d const& actual,
+                std::string const& what = "") {
   EXPECT_LT((expected - actual).norm(), 1e-12) << what << ": " << actual.transpose();
 }
 
@@ -59,22 +55,8 @@ char const* const perceptors[] = {"hj1",  "hj2",  "llj1", "llj2", "llj3", "llj4"
                                   "rlj1", "rlj2", "rlj3", "rlj4", "rlj5", "rlj6", "laj1", "laj2",
                                   "laj3", "laj4", "raj1", "raj2", "raj3", "raj4"};
 
-class ShippedBody : public testing::Test {
+class ShippedBody : public ShippedBodyFixture {
 protected:
-  void SetUp() override {
-    testsupport::useShippedConf();
-    Singleton<Cochlea>::initialize();
-    Singleton<Clock>::initialize<RC3DClock>();
-    Singleton<WorldModel>::initialize();
-    Singleton<AgentModel>::initialize();
-    model().setUnum(1);
-    model().initBody();
-    Singleton<Localizer>::initialize<testsupport::TestLocalizer>();
-  }
-  void TearDown() override { Singleton<Localizer>::destroy(); }
-
-  AgentModel& model() { return Singleton<AgentModel>::getInstance(); }
-
   /// One cycle at time `now` with the given joint angles in degrees (perceptor name, angle).
   void perceiveJoints(double now, std::vector<std::pair<std::string, double>> const& angles = {}) {
     std::string message = "(time (now " + std::to_string(now) + "))";
@@ -83,8 +65,6 @@ protected:
     perceive(message);
     model().update();
   }
-
-  Eigen::Affine3d const& pose(Types::BodyPart part) { return model().getLimb(part)->d_transform; }
 };
 
 TEST_F(ShippedBody, PartsJointsAndWeights) {
@@ -220,7 +200,8 @@ TEST_F(ShippedBody, JointAnglesInJointOrder) {
 }
 
 TEST_F(ShippedBody, RatesTorquesAndSensors) {
-  perceive("(time (now 2.00))(GS (t 0.00) (pm PlayOn))(GYR (n torso) (rt 90 -180 0))(ACC (n torso) (a 0.1 0.2 9.81))"
+  perceive("(time (now 2.00))(GS (t 0.00) (pm PlayOn))(GYR (n torso) (rt 90 -180 0))(ACC (n torso) (a 0.1 "
+           "0.2 9.81))"
            "(HJ (n rlj3) (ax 10) (rt 2.5) (tq 0.75))"
            "(FRP (n lf) (c 0.01 0.02 -0.01) (f 1 2 20))(FRP (n rf) (c 0.03 0.04 -0.02) (f 0 0 15))");
   model().update();
@@ -314,10 +295,9 @@ TEST_F(ShippedBody, CopiesAreIndependent) {
 
 TEST_F(ShippedBody, PositionsInTheAgentLocalFrame) {
   perceiveJoints(1.0);
-  auto& localizer = static_cast<testsupport::TestLocalizer&>(Singleton<Localizer>::getInstance());
   // Torso tilted forward by 0.2 rad: the local frame turns it upright and puts the ground at z 0.
-  localizer.d_local = Eigen::Translation3d(0, 0, 0.385) * Eigen::AngleAxisd(0.2, Eigen::Vector3d::UnitX());
-  Eigen::Vector3d expected = localizer.d_local * Eigen::Vector3d(-0.055, 0.025, -0.375);
+  localizer().d_local = Eigen::Translation3d(0, 0, 0.385) * Eigen::AngleAxisd(0.2, Eigen::Vector3d::UnitX());
+  Eigen::Vector3d expected = localizer().d_local * Eigen::Vector3d(-0.055, 0.025, -0.375);
   expectNear(expected, model().getBodyPartPositionLocal(Types::LFOOT));
   EXPECT_THROW(model().getBodyPartPositionLocal(Types::LHAND1), std::runtime_error);
   EXPECT_THROW(model().getBodyPartPositionLocal(Types::NBODYPARTS), std::runtime_error);

@@ -169,11 +169,11 @@ TEST_F(GameStateTest, KickOffBeforeKickOff) {
     char const* gameTime;
     bool weGetKickOff;
   } const cases[] = {
-      {1, "left", "0.00", true},     {1, "left", "0.50", true},    {1, "left", "1.00", false},
-      {1, "left", "300.00", true},   {1, "left", "300.50", true},  {1, "left", "301.00", true},
-      {1, "left", "301.50", false},  {1, "right", "0.00", false},  {1, "right", "300.50", false},
-      {0, "left", "0.00", true},     {0, "left", "300.50", false}, {0, "right", "0.00", false},
-      {0, "right", "0.50", true},    {0, "right", "300.50", true},
+      {1, "left", "0.00", true},    {1, "left", "0.50", true},    {1, "left", "1.00", false},
+      {1, "left", "300.00", true},  {1, "left", "300.50", true},  {1, "left", "301.00", true},
+      {1, "left", "301.50", false}, {1, "right", "0.00", false},  {1, "right", "300.50", false},
+      {0, "left", "0.00", true},    {0, "left", "300.50", false}, {0, "right", "0.00", false},
+      {0, "right", "0.50", true},   {0, "right", "300.50", true},
   };
   for (auto const& c : cases) {
     start("<halftimerestart>" + std::to_string(c.halftimeRestart) + "</halftimerestart>");

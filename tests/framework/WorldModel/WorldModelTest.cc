@@ -1,6 +1,6 @@
+#include "WorldModel/WorldModel.hh"
 #include "AgentModel/AgentModel.hh"
 #include "Conf/Conf.hh"
-#include "WorldModel/WorldModel.hh"
 #include "support/ConfText.hh"
 #include "support/TestLocalizer.hh"
 
@@ -51,7 +51,8 @@ TEST(WorldModelConf, NumberOfPlayersOutsideOneToElevenIsRejected) {
       Singleton<WorldModel>::initialize();
       ADD_FAILURE() << n << " players accepted";
     } catch (std::runtime_error const& e) {
-      EXPECT_EQ(std::string("(WorldModel) numberofplayers must lie between 1 and 11, not ") + n + ".", e.what());
+      EXPECT_EQ(std::string("(WorldModel) numberofplayers must lie between 1 and 11, not ") + n + ".",
+                e.what());
     }
   }
   for (char const* n : {"1", "11"}) {
