@@ -1,0 +1,95 @@
+#include "SocketComm/AgentSocketComm.hh"
+
+#include "AgentModel/AgentModel.hh"
+
+#include <initializer_list>
+#include <stdexcept>
+
+namespace nalt {
+
+namespace {
+
+rf<Predicate> namedList(std::string const& name) {
+  return new Predicate(name, Predicate::NAMED_LIST);
+}
+
+rf<Predicate> leaf(std::string const& text) {
+  return new Predicate(text, Predicate::LEAF);
+}
+
+/// " (E v...)": joint messages are wrapped in an anonymous list, which writes the leading blank.
+rf<Predicate> jointMessage(Types::Joint joint, std::initializer_list<double> values) {
+  rf<Predicate> effector = namedList(AgentSocketComm::jointRecord(joint)->d_effector);
+  for (double value : values)
+    effector->pushLeaf(value);
+  rf<Predicate> message = new Predicate("", Predicate::ANONYMOUS_LIST);
+  message->push(effector);
+  return message;
+}
+
+} // namespace
+
+rf<Joint> AgentSocketComm::jointRecord(Types::Joint joint) {
+  AgentModel& model = SAgentModel::getInstance();
+  if (joint < 0 || joint >= Types::NJOINTS)
+    throw std::runtime_error("(AgentSocketComm) Joint index " + std::to_string(joint) +
+                             " is not one of the body's " + std::to_string(Types::NJOINTS) + " joints");
+  rf<Joint> record = model.getJoint(joint);
+  if (!record)
+    throw std::runtime_error("(AgentSocketComm) The body has no joint " + Types::nameOf(joint));
+  return record;
+}
+
+rf<Predicate> AgentSocketComm::makeInitMessage(unsigned unum, std::string const& team) {
+  rf<Predicate> message = namedList("init");
+  message->push(namedList("unum"))->pushLeaf(unum);
+  message->push(namedList("teamname"))->push(leaf(team));
+  return message;
+}
+
+rf<Predicate> AgentSocketComm::makeBeamMessage(Eigen::Vector3d const& pos) {
+  rf<Predicate> message = namedList("beam");
+  for (int i = 0; i < 3; ++i)
+    message->pushLeaf(pos(i));
+  return message;
+}
+
+rf<Predicate> AgentSocketComm::makeMoveHingeJointMessage(Types::Joint joint, double speed) {
+  return jointMessage(joint, {wireSpeed(speed)});
+}
+
+rf<Predicate> AgentSocketComm::makeMoveUniversalJointMessage(Types::Joint joint, double speed1,
+                                                             double speed2) {
+  return jointMessage(joint, {wireSpeed(speed1), wireSpeed(speed2)});
+}
+
+rf<Predicate> AgentSocketComm::makeMoveTorqueJointMessage(Types::Joint joint, double value) {
+  return jointMessage(joint, {value});
+}
+
+rf<Predicate> AgentSocketComm::makeMoveJointMessage(Types::Joint joint, double value) {
+  rf<Joint> record = jointRecord(joint);
+  switch (record->d_type) {
+  case Types::HINGE_JOINT:
+    return makeMoveHingeJointMessage(joint, value);
+  case Types::TORQUE_JOINT:
+    return makeMoveTorqueJointMessage(joint, value);
+  case Types::UNIVERSAL_JOINT:
+    return record->d_ujIndex == 0 ? makeMoveUniversalJointMessage(joint, value, 0)
+                                  : makeMoveUniversalJointMessage(joint, 0, value);
+  default:
+    throw std::runtime_error("(AgentSocketComm) Joint " + Types::nameOf(joint) + " has no known kind");
+  }
+}
+
+rf<Predicate> AgentSocketComm::makeSayMessage(std::string const& text) {
+  rf<Predicate> message = namedList("say");
+  message->push(leaf(text));
+  return message;
+}
+
+rf<Predicate> AgentSocketComm::makeSynMessage() {
+  return namedList("syn");
+}
+
+} // namespace nalt
