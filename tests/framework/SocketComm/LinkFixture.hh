@@ -9,6 +9,7 @@
 #include "SocketComm/SocketComm.hh"
 #include "Types/Types.hh"
 #include "WorldModel/WorldModel.hh"
+#include "support/Link.hh"
 #include "support/StandInServer.hh"
 
 #include <cstddef>
@@ -21,19 +22,7 @@
 
 namespace linktest {
 
-/// A clock that moves on by a fixed step every time it is read, so that silence can be waited
-/// out without sleeping.
-struct SteppingClock {
-  long d_micros = 1000L * 1000000L;
-  long d_step = 1000000L;
-  long d_last = 0;
-
-  wexo::TimeVal read() {
-    d_last = d_micros;
-    d_micros += d_step;
-    return wexo::TimeVal(d_last / 1000000L, d_last % 1000000L);
-  }
-};
+using testsupport::SteppingClock;
 
 /// The link with its output queue reachable.
 class TestComm : public nalt::SocketComm {
@@ -55,15 +44,7 @@ protected:
   void SetUp() override {
     nalt::SConf::initialize();
     nalt::SWorldModel::initialize();
-    d_comm.setSocket(wexo::Socket(AF_INET, SOCK_STREAM, 0));
-    d_comm.setAddress(wexo::SocketAddress(AF_INET, d_server.port(), std::string("127.0.0.1")));
-    // A read that waits for data which never comes fails the test (through the stepping clock's
-    // silence limit) instead of hanging it.
-    timeval patience{2, 0};
-    setsockopt(d_comm.getSocket().getHandle(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    d_comm.getSocket().connect(d_comm.getAddress());
-    d_comm.initConnection();
-    d_comm.setTimeSource([this] { return d_clock.read(); });
+    testsupport::connectLink(d_comm, d_server, d_clock);
   }
 
   void TearDown() override {
