@@ -1,0 +1,7 @@
+#include "SituationDetector/SituationDetector.hh"
+
+namespace nalt {
+
+SituationDetector::~SituationDetector() = default;
+
+} // namespace nalt
