@@ -41,20 +41,37 @@ KalmanLocalizer::KalmanLocalizer()
 
   createObjectModel(world.getBallRadius(), players);
 
+  // One 0.02 s cycle: the ball rolls on with its velocity; a control acceleration moves the position
+  // by a t^2 / 2 and the velocity by a t.
+  d_identity = Eigen::MatrixXd::Identity(6, 6);
+  d_ballTransition = d_identity;
+  d_ballTransition(0, 3) = d_ballTransition(1, 4) = d_ballTransition(2, 5) = 0.02;
+  d_control.resize(6, 3);
+  d_control << 0.0002 * Eigen::Matrix3d::Identity(), 0.02 * Eigen::Matrix3d::Identity();
+  d_selfNoise = gaussian(Eigen::VectorXd::Zero(6), 0.0001 * d_identity);
+  d_ballNoise = gaussian(Eigen::VectorXd::Zero(6), 0.0005 * d_identity);
+  d_playerNoise = gaussian(Eigen::VectorXd::Zero(6), 0.003 * d_identity);
+
   Eigen::Vector3d const positions[] = {{-fl / 2, fw / 2, 0}, {-fl / 2, -fw / 2, 0}, {fl / 2, fw / 2, 0},
                                        {fl / 2, -fw / 2, 0}, {-fl / 2, gw / 2, gh}, {-fl / 2, -gw / 2, gh},
-                                       {fl / 2, gw / 2, gh},  {fl / 2, -gw / 2, gh}, {0, 0, 0}};
+                                       {fl / 2, gw / 2, gh}, {fl / 2, -gw / 2, gh}, {0, 0, 0}};
   for (size_t i = 0; i < d_landmarks.size(); ++i)
-    d_landmarks[i]->globalDistribution->init(joinPositionAndVelocityVectors(positions[i], Eigen::Vector3d::Zero()),
-                                             Eigen::MatrixXd::Identity(6, 6));
+    d_landmarks[i]->globalDistribution->init(
+        joinPositionAndVelocityVectors(positions[i], Eigen::Vector3d::Zero()),
+        Eigen::MatrixXd::Identity(6, 6));
 
-  d_pairsAlongY = {{d_flag2Us, d_flag1Us}, {d_goal2Us, d_goal1Us}, {d_flag2Them, d_flag1Them}, {d_goal2Them, d_goal1Them}};
-  d_pairsAlongX = {{d_flag1Us, d_flag1Them}, {d_flag2Us, d_flag2Them}, {d_goal1Us, d_goal1Them}, {d_goal2Us, d_goal2Them}};
-  d_landmarkTriples = {
-      {{d_flag1Us, d_goal1Us}, {d_flag1Us, d_goal2Us}},         {{d_flag1Us, d_goal1Us}, {d_flag1Us, d_flag2Us}},
-      {{d_flag1Us, d_goal2Us}, {d_flag1Us, d_flag2Us}},         {{d_goal1Us, d_goal2Us}, {d_goal1Us, d_flag2Us}},
-      {{d_flag1Them, d_goal1Them}, {d_flag1Them, d_goal2Them}}, {{d_flag1Them, d_goal1Them}, {d_flag1Them, d_flag2Them}},
-      {{d_flag1Them, d_goal2Them}, {d_flag1Them, d_flag2Them}}, {{d_goal1Them, d_goal2Them}, {d_goal1Them, d_flag2Them}}};
+  d_pairsAlongY = {
+      {d_flag2Us, d_flag1Us}, {d_goal2Us, d_goal1Us}, {d_flag2Them, d_flag1Them}, {d_goal2Them, d_goal1Them}};
+  d_pairsAlongX = {
+      {d_flag1Us, d_flag1Them}, {d_flag2Us, d_flag2Them}, {d_goal1Us, d_goal1Them}, {d_goal2Us, d_goal2Them}};
+  d_landmarkTriples = {{{d_flag1Us, d_goal1Us}, {d_flag1Us, d_goal2Us}},
+                       {{d_flag1Us, d_goal1Us}, {d_flag1Us, d_flag2Us}},
+                       {{d_flag1Us, d_goal2Us}, {d_flag1Us, d_flag2Us}},
+                       {{d_goal1Us, d_goal2Us}, {d_goal1Us, d_flag2Us}},
+                       {{d_flag1Them, d_goal1Them}, {d_flag1Them, d_goal2Them}},
+                       {{d_flag1Them, d_goal1Them}, {d_flag1Them, d_flag2Them}},
+                       {{d_flag1Them, d_goal2Them}, {d_flag1Them, d_flag2Them}},
+                       {{d_goal1Them, d_goal2Them}, {d_goal1Them, d_flag2Them}}};
 }
 
 KalmanLocalizer::~KalmanLocalizer() {
@@ -66,10 +83,11 @@ void KalmanLocalizer::init() {}
 
 void KalmanLocalizer::onBeam(rf<BeamEvent> event) {
   Eigen::Vector3d const& beam = event->getPosition();
-  d_globalRotation = Eigen::Affine3d(Eigen::AngleAxisd(beam.z() / 180 * M_PI - M_PI / 2, Eigen::Vector3d::UnitZ()));
-  d_me->globalDistribution->init(joinPositionAndVelocityVectors(Eigen::Vector3d(beam.x(), beam.y(), 0.35),
-                                                                Eigen::Vector3d::Zero()),
-                                 Eigen::MatrixXd::Identity(6, 6));
+  d_globalRotation =
+      Eigen::Affine3d(Eigen::AngleAxisd(beam.z() / 180 * M_PI - M_PI / 2, Eigen::Vector3d::UnitZ()));
+  d_me->globalDistribution->init(
+      joinPositionAndVelocityVectors(Eigen::Vector3d(beam.x(), beam.y(), 0.35), Eigen::Vector3d::Zero()),
+      Eigen::MatrixXd::Identity(6, 6));
   d_ball->globalDistribution->init(Eigen::VectorXd::Zero(6), Eigen::MatrixXd::Identity(6, 6));
 }
 

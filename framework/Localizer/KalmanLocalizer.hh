@@ -93,6 +93,8 @@ private:
   static bool measure(rf<Distribution> const& estimate, Eigen::VectorXd const& z, Eigen::MatrixXd const& S);
   /// A fresh six-dimensional Gaussian.
   static rf<Distribution> gaussian(Eigen::VectorXd const& mu, Eigen::MatrixXd const& sigma);
+  /// The process noise of a step with the given mean.
+  static rf<Distribution> const& noise(rf<Distribution> const& noise, Eigen::VectorXd const& mean);
 
   LandmarkPairs d_pairsAlongY;
   LandmarkPairs d_pairsAlongX;
@@ -105,6 +107,13 @@ private:
   /// The clock's time each step last saw.
   double d_stepTimes[STEPS];
   sigc::connection d_beamConnection;
+  // The motion models: transitions and process noise (one Gaussian each, its mean set per use).
+  Eigen::MatrixXd d_identity;
+  Eigen::MatrixXd d_ballTransition;
+  Eigen::MatrixXd d_control;
+  rf<Distribution> d_selfNoise;
+  rf<Distribution> d_ballNoise;
+  rf<Distribution> d_playerNoise;
 };
 
 } // namespace nalt

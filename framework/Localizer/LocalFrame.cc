@@ -68,7 +68,8 @@ void updatePlayer(PlayerInfo& player, Eigen::Matrix3d const& rot) {
   for (int part = 0; part < 4; ++part)
     if (player.bodyPartSeen[part])
       player.bodyPartsLocal[part] = rot * player.bodyPartsGlobal[part];
-  player.lying = player.bodyPartsGlobal[2].z() > standingFootDepth || player.bodyPartsGlobal[3].z() > standingFootDepth;
+  player.lying =
+      player.bodyPartsGlobal[2].z() > standingFootDepth || player.bodyPartsGlobal[3].z() > standingFootDepth;
 
   // The two diagonals across the body (left foot to right arm, right foot to left arm) run in
   // opposite directions; turned a quarter, both point the way the player faces.
@@ -100,8 +101,8 @@ void KalmanLocalizer::globalToLocal() {
     Eigen::VectorXd localMu = joinPositionAndVelocityVectors(W * Eigen::Vector3d(mu.head<3>()),
                                                              rot * Eigen::Vector3d(mu.tail<3>()));
     Eigen::MatrixXd localSigma = Eigen::MatrixXd::Zero(6, 6);
-    localSigma.topLeftCorner(3, 3) = rot * sigma.topLeftCorner(3, 3) * rot.transpose();
-    localSigma.bottomRightCorner(3, 3) = rot * sigma.bottomRightCorner(3, 3) * rot.transpose();
+    localSigma.topLeftCorner<3, 3>() = rot * sigma.topLeftCorner<3, 3>() * rot.transpose();
+    localSigma.bottomRightCorner<3, 3>() = rot * sigma.bottomRightCorner<3, 3>() * rot.transpose();
     object->localDistribution->init(localMu, localSigma);
 
     if (object->isPlayer)

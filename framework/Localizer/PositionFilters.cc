@@ -7,18 +7,6 @@ namespace nalt {
 
 namespace {
 
-Eigen::MatrixXd identity6() {
-  return Eigen::MatrixXd::Identity(6, 6);
-}
-
-// The control matrix of one 0.02 s cycle: an acceleration moves the position by a t^2 / 2 and the
-// velocity by a t.
-Eigen::MatrixXd controlMatrix() {
-  Eigen::MatrixXd B(6, 3);
-  B << 0.0002 * Eigen::Matrix3d::Identity(), 0.02 * Eigen::Matrix3d::Identity();
-  return B;
-}
-
 Eigen::Vector3d positionOf(Eigen::VectorXd const& mu) {
   return mu.head<3>();
 }
@@ -33,6 +21,11 @@ rf<Distribution> KalmanLocalizer::gaussian(Eigen::VectorXd const& mu, Eigen::Mat
   rf<Distribution> result = new NormalDistribution(6);
   result->init(mu, sigma);
   return result;
+}
+
+rf<Distribution> const& KalmanLocalizer::noise(rf<Distribution> const& noise, Eigen::VectorXd const& mean) {
+  noise->setMu(mean);
+  return noise;
 }
 
 bool KalmanLocalizer::measure(rf<Distribution> const& estimate, Eigen::VectorXd const& z,
@@ -50,8 +43,8 @@ Eigen::Vector3d KalmanLocalizer::rotate(Eigen::Vector3d const& torsoPoint) const
 Eigen::MatrixXd KalmanLocalizer::fieldCovariance(Eigen::MatrixXd const& observationSigma) const {
   Eigen::Matrix3d R = d_globalRotation.linear();
   Eigen::MatrixXd S = Eigen::MatrixXd::Zero(6, 6);
-  S.topLeftCorner(3, 3) = R * observationSigma.topLeftCorner(3, 3) * R.transpose();
-  S.bottomRightCorner(3, 3) = R * observationSigma.bottomRightCorner(3, 3) * R.transpose();
+  S.topLeftCorner<3, 3>() = R * observationSigma.topLeftCorner<3, 3>() * R.transpose();
+  S.bottomRightCorner<3, 3>() = R * observationSigma.bottomRightCorner<3, 3>() * R.transpose();
   return S;
 }
 
@@ -60,17 +53,18 @@ void KalmanLocalizer::updateSelfGlobal() {
   Eigen::Vector3d previous = positionOf(estimate->getMu());
 
   if (clockAdvanced(SELF_STEP))
-    estimate->predict(identity6(), gaussian(Eigen::VectorXd::Zero(6), 0.0001 * identity6()));
+    estimate->predict(d_identity, d_selfNoise);
 
   // Each landmark seen tells where we stand: its known place minus where it lies from us.
   if (d_newVision)
     for (auto const& landmark : d_landmarks) {
       if (!landmark->visible)
         continue;
-      Eigen::Vector3d zp =
-          positionOf(landmark->globalDistribution->getMu()) - rotate(positionOf(landmark->observation->getMu()));
+      Eigen::Vector3d zp = positionOf(landmark->globalDistribution->getMu()) -
+                           rotate(positionOf(landmark->observation->getMu()));
       Eigen::Vector3d zv = zp - previous;
-      measure(estimate, joinPositionAndVelocityVectors(zp, zv), fieldCovariance(landmark->observation->getSigma()));
+      measure(estimate, joinPositionAndVelocityVectors(zp, zv),
+              fieldCovariance(landmark->observation->getSigma()));
     }
 
   d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(positionOf(estimate->getMu())));
@@ -85,14 +79,13 @@ void KalmanLocalizer::updateBallGlobal() {
   if (clockAdvanced(BALL_STEP)) {
     // The ball rolls on and slows down in proportion to its speed (1/2.6 per second).
     Eigen::Vector3d u = velocityOf(estimate->getMu()) * (-0.01) * 38.46153846153846;
-    Eigen::MatrixXd A = identity6();
-    A(0, 3) = A(1, 4) = A(2, 5) = 0.02;
-    estimate->predict(A, gaussian(controlMatrix() * u, 0.0005 * identity6()));
+    estimate->predict(d_ballTransition, noise(d_ballNoise, d_control * u));
   }
 
   if (!d_newVision || !d_ball->visible)
     return;
-  Eigen::Vector3d zp = positionOf(d_me->globalDistribution->getMu()) + rotate(positionOf(d_ball->observation->getMu()));
+  Eigen::Vector3d zp =
+      positionOf(d_me->globalDistribution->getMu()) + rotate(positionOf(d_ball->observation->getMu()));
   Eigen::Vector3d zv = Eigen::Vector3d::Zero();
   // Outside play the ball lies still wherever the referee put it.
   if (world.getPlayMode() == Types::PLAY_ON) {
@@ -111,7 +104,6 @@ void KalmanLocalizer::updateBallGlobal() {
 void KalmanLocalizer::updatePlayersGlobal() {
   Eigen::Vector3d self = positionOf(d_me->globalDistribution->getMu());
   bool advanced = clockAdvanced(PLAYERS_STEP);
-  Eigen::MatrixXd const B = controlMatrix();
   Eigen::Matrix3d const R = d_globalRotation.linear();
 
   for (auto const& player : d_players) {
@@ -121,14 +113,15 @@ void KalmanLocalizer::updatePlayersGlobal() {
 
     // Players stand where they were last seen; their velocity fades.
     if (advanced)
-      estimate->predict(identity6(), gaussian(B * (-0.1 * velocityOf(mu)), 0.003 * identity6()));
+      estimate->predict(d_identity, noise(d_playerNoise, d_control * (-0.1 * velocityOf(mu))));
 
     if (!d_newVision || !player->visible)
       continue;
     Eigen::Vector3d observed = positionOf(player->observation->getMu());
     Eigen::Vector3d zp = self + rotate(observed);
     Eigen::Vector3d zv = zp - previous;
-    if (!measure(estimate, joinPositionAndVelocityVectors(zp, zv), fieldCovariance(player->observation->getSigma())))
+    if (!measure(estimate, joinPositionAndVelocityVectors(zp, zv),
+                 fieldCovariance(player->observation->getSigma())))
       continue;
     player->alive = true;
     for (int part = 0; part < 4; ++part)

@@ -101,12 +101,13 @@ void KalmanLocalizer::updateRaw() {
     double dt = cochlea.getDt(infoId);
     if (dt > 0) {
       v = (p - previous.head<3>()) / dt;
-      sigma.bottomRightCorner(3, 3) = (V / dt) * Eigen::Matrix3d::Identity() + previousSigma.topLeftCorner(3, 3);
+      sigma.bottomRightCorner<3, 3>() =
+          (V / dt) * Eigen::Matrix3d::Identity() + previousSigma.topLeftCorner<3, 3>();
     } else {
       // A slot stamped twice in one message (or a clock that stood still) gives no time to divide
       // by: the velocity stays as last measured.
       v = previous.tail<3>();
-      sigma.bottomRightCorner(3, 3) = previousSigma.bottomRightCorner(3, 3);
+      sigma.bottomRightCorner<3, 3>() = previousSigma.bottomRightCorner<3, 3>();
     }
     Eigen::VectorXd mu = joinPositionAndVelocityVectors(p, v);
     // Absurd values from the wire can overflow; such a sighting tells nothing.

@@ -46,7 +46,8 @@ public:
       polar(1) += 0.1480 / degrees * standard(g);
       polar(2) += 0.1225 / degrees * standard(g);
     }
-    return "(pol " + number(polar(0)) + " " + number(polar(1) * degrees) + " " + number(polar(2) * degrees) + ")";
+    return "(pol " + number(polar(0)) + " " + number(polar(1) * degrees) + " " + number(polar(2) * degrees) +
+           ")";
   }
 
   Eigen::Vector3d seen(Eigen::Vector3d const& point) const { return seenFrom(d_camera, point); }
@@ -172,9 +173,9 @@ Eigen::Matrix3d serverOrientation(Eigen::Matrix3d const& teamOrientation, bool r
 Eigen::Affine3d cameraPose(Scene const& scene) {
   // Neck yaw at 0.09 above the torso centre, head pitch 0.06 above that, head centre 0.005 further.
   Eigen::Affine3d torso = Eigen::Translation3d(scene.torso) * Eigen::Affine3d(scene.orientation);
-  return torso * Eigen::Translation3d(0, 0, 0.09) * Eigen::AngleAxisd(scene.neckYaw, Eigen::Vector3d::UnitZ()) *
-         Eigen::Translation3d(0, 0, 0.06) * Eigen::AngleAxisd(scene.headPitch, Eigen::Vector3d::UnitX()) *
-         Eigen::Translation3d(0, 0, 0.005);
+  return torso * Eigen::Translation3d(0, 0, 0.09) *
+         Eigen::AngleAxisd(scene.neckYaw, Eigen::Vector3d::UnitZ()) * Eigen::Translation3d(0, 0, 0.06) *
+         Eigen::AngleAxisd(scene.headPitch, Eigen::Vector3d::UnitX()) * Eigen::Translation3d(0, 0, 0.005);
 }
 
 Eigen::Vector3d seenFrom(Eigen::Affine3d const& camera, Eigen::Vector3d const& point) {
@@ -216,8 +217,9 @@ std::string perceptionMessage(Scene const& scene) {
     out << ")";
   }
 
-  char const* const others[] = {"raj1", "raj2", "raj3", "raj4", "laj1", "laj2", "laj3", "laj4", "rlj1", "rlj2",
-                                "rlj3", "rlj4", "rlj5", "rlj6", "llj1", "llj2", "llj3", "llj4", "llj5", "llj6"};
+  char const* const others[] = {"raj1", "raj2", "raj3", "raj4", "laj1", "laj2", "laj3",
+                                "laj4", "rlj1", "rlj2", "rlj3", "rlj4", "rlj5", "rlj6",
+                                "llj1", "llj2", "llj3", "llj4", "llj5", "llj6"};
   for (char const* name : others)
     out << joint(name, 0);
   return out.str();

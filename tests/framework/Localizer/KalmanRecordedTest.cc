@@ -51,7 +51,8 @@ TEST_P(KalmanRecordedTest, EveryEstimateStaysFinite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, KalmanRecordedTest, testing::ValuesIn(testsupport::recordedPerceptionFiles()),
+INSTANTIATE_TEST_SUITE_P(Recordings, KalmanRecordedTest,
+                         testing::ValuesIn(testsupport::recordedPerceptionFiles()),
                          [](testing::TestParamInfo<std::string> const& info) {
                            std::string name = info.param.substr(0, info.param.find('-'));
                            return name + "_" + std::to_string(info.index);

@@ -44,7 +44,9 @@ protected:
     return scene;
   }
 
-  void beam(double x, double y, double degrees) { localizer().onBeam(new BeamEvent(Eigen::Vector3d(x, y, degrees))); }
+  void beam(double x, double y, double degrees) {
+    localizer().onBeam(new BeamEvent(Eigen::Vector3d(x, y, degrees)));
+  }
 
   std::mt19937 d_noise{7};
 };
@@ -85,15 +87,16 @@ TEST_P(KalmanConvergenceTest, FromAStillSceneThePoseConverges) {
   EXPECT_TRUE(allFinite(localizer()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, KalmanConvergenceTest,
-                         testing::Values(
-                             // Facing their goal, beamed 2 m and 30 degrees off.
-                             StillScene{false, {-3, -1, 0.385}, 30 * degree, 0, 0, {-5, 1, 0}},
-                             // Looking back at our own goal over the shoulder, head down a little.
-                             StillScene{false, {4, 3, 0.385}, 150 * degree, 25 * degree, -10 * degree, {3, 3, 180}},
-                             // The same on the right side of the server's field.
-                             StillScene{true, {-3, -1, 0.385}, 30 * degree, 0, 0, {-5, 1, 0}},
-                             StillScene{true, {-8, 2, 0.385}, -20 * degree, 40 * degree, 15 * degree, {-8, 0, 10}}));
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, KalmanConvergenceTest,
+    testing::Values(
+        // Facing their goal, beamed 2 m and 30 degrees off.
+        StillScene{false, {-3, -1, 0.385}, 30 * degree, 0, 0, {-5, 1, 0}},
+        // Looking back at our own goal over the shoulder, head down a little.
+        StillScene{false, {4, 3, 0.385}, 150 * degree, 25 * degree, -10 * degree, {3, 3, 180}},
+        // The same on the right side of the server's field.
+        StillScene{true, {-3, -1, 0.385}, 30 * degree, 0, 0, {-5, 1, 0}},
+        StillScene{true, {-8, 2, 0.385}, -20 * degree, 40 * degree, 15 * degree, {-8, 0, 10}}));
 
 TEST_F(KalmanSceneTest, LandmarksPullTheOrientationFivePercentPerVisionCycle) {
   start(1, "Ours");
@@ -202,7 +205,8 @@ TEST_P(KalmanSidesTest, TeamMatesAndOpponentsLandInTheirOwnRecords) {
   // A team mate ahead facing us; an opponent lying on its back, feet toward us.
   Eigen::Vector3d mate(-3, 1.5, 0.385);
   Eigen::Vector3d opponent(-2.5, -1.5, 0.1);
-  scene.robots.push_back({"Ours", 2, serverPoint(mate, right), serverOrientation(standingFacing(M_PI), right)});
+  scene.robots.push_back(
+      {"Ours", 2, serverPoint(mate, right), serverOrientation(standingFacing(M_PI), right)});
   Eigen::Matrix3d onItsBack = standingFacing(M_PI) * Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitX());
   scene.robots.push_back({"Theirs", 3, serverPoint(opponent, right), serverOrientation(onItsBack, right)});
   beam(-6, 0, 0);
@@ -211,10 +215,12 @@ TEST_P(KalmanSidesTest, TeamMatesAndOpponentsLandInTheirOwnRecords) {
   Eigen::Vector3d head(0, 0, 0.155);
   rf<PlayerInfo> mateRecord = localizer().getTeamMates()[1];
   EXPECT_TRUE(mateRecord->alive);
-  EXPECT_LT((mateRecord->getPositionGlobal() - (mate + head)).norm(), 0.15) << mateRecord->getPositionGlobal().transpose();
+  EXPECT_LT((mateRecord->getPositionGlobal() - (mate + head)).norm(), 0.15)
+      << mateRecord->getPositionGlobal().transpose();
   EXPECT_FALSE(mateRecord->lying);
   // It faces us: along our local -y.
-  EXPECT_GT(mateRecord->facing.normalized().dot(Eigen::Vector3d(0, -1, 0)), 0.98) << mateRecord->facing.transpose();
+  EXPECT_GT(mateRecord->facing.normalized().dot(Eigen::Vector3d(0, -1, 0)), 0.98)
+      << mateRecord->facing.transpose();
 
   rf<PlayerInfo> opponentRecord = localizer().getOpponents()[2];
   Eigen::Vector3d opponentHead = opponent + onItsBack * head;
@@ -231,7 +237,9 @@ TEST_P(KalmanSidesTest, TeamMatesAndOpponentsLandInTheirOwnRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, KalmanSidesTest, testing::Values(false, true),
-                         [](testing::TestParamInfo<bool> const& info) { return info.param ? "Right" : "Left"; });
+                         [](testing::TestParamInfo<bool> const& info) {
+                           return info.param ? "Right" : "Left";
+                         });
 
 TEST_F(KalmanSceneTest, ATiltedTorsoIsLevelledInTheLocalFrame) {
   start(1, "Ours");
@@ -297,12 +305,15 @@ TEST_F(KalmanSceneTest, GoalDirectionsAndTheirWarnings) {
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
 
   // Estimates that disagree with the field's sizes.
-  localizer().getObject(Types::GOAL1US)->globalDistribution->setMu(
-      (Eigen::VectorXd(6) << -15, 2.15, 0.8, 0, 0, 0).finished());
-  localizer().getObject(Types::GOAL1THEM)->globalDistribution->setMu(
-      (Eigen::VectorXd(6) << 17, 1.05, 0.8, 0, 0, 0).finished());
-  localizer().getObject(Types::GOAL2THEM)->globalDistribution->setMu(
-      (Eigen::VectorXd(6) << 17, -1.05, 0.8, 0, 0, 0).finished());
+  localizer()
+      .getObject(Types::GOAL1US)
+      ->globalDistribution->setMu((Eigen::VectorXd(6) << -15, 2.15, 0.8, 0, 0, 0).finished());
+  localizer()
+      .getObject(Types::GOAL1THEM)
+      ->globalDistribution->setMu((Eigen::VectorXd(6) << 17, 1.05, 0.8, 0, 0, 0).finished());
+  localizer()
+      .getObject(Types::GOAL2THEM)
+      ->globalDistribution->setMu((Eigen::VectorXd(6) << 17, -1.05, 0.8, 0, 0, 0).finished());
   play(scene, 1);
   testing::internal::CaptureStderr();
   localizer().getRightDirLocal();

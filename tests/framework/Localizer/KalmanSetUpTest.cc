@@ -37,11 +37,10 @@ TEST_F(KalmanSetUpTest, LandmarksStandWhereTheFieldSaysInTeamOrder) {
   struct {
     Types::Object type;
     Eigen::Vector3d at;
-  } const table[] = {{Types::FLAG1US, {-12, 8, 0}},     {Types::FLAG2US, {-12, -8, 0}},
-                     {Types::FLAG1THEM, {12, 8, 0}},    {Types::FLAG2THEM, {12, -8, 0}},
-                     {Types::GOAL1US, {-12, 1, 0.7}},   {Types::GOAL2US, {-12, -1, 0.7}},
-                     {Types::GOAL1THEM, {12, 1, 0.7}},  {Types::GOAL2THEM, {12, -1, 0.7}},
-                     {Types::CENTERCIRCLE, {0, 0, 0}}};
+  } const table[] = {
+      {Types::FLAG1US, {-12, 8, 0}},    {Types::FLAG2US, {-12, -8, 0}},    {Types::FLAG1THEM, {12, 8, 0}},
+      {Types::FLAG2THEM, {12, -8, 0}},  {Types::GOAL1US, {-12, 1, 0.7}},   {Types::GOAL2US, {-12, -1, 0.7}},
+      {Types::GOAL1THEM, {12, 1, 0.7}}, {Types::GOAL2THEM, {12, -1, 0.7}}, {Types::CENTERCIRCLE, {0, 0, 0}}};
   for (auto const& row : table) {
     rf<ObjectInfo> landmark = localizer->getObject(row.type);
     ASSERT_TRUE(landmark) << Types::nameOf(row.type);
@@ -75,9 +74,11 @@ TEST_F(KalmanSetUpTest, LandmarkPairsRunAlongTheFieldAxes) {
   ASSERT_EQ(4u, localizer->getPairsAlongY().size());
   ASSERT_EQ(4u, localizer->getPairsAlongX().size());
   for (auto const& pair : localizer->getPairsAlongY())
-    EXPECT_TRUE(along(pair).isApprox(Eigen::Vector3d::UnitY())) << pair.first->name << " " << pair.second->name;
+    EXPECT_TRUE(along(pair).isApprox(Eigen::Vector3d::UnitY()))
+        << pair.first->name << " " << pair.second->name;
   for (auto const& pair : localizer->getPairsAlongX())
-    EXPECT_TRUE(along(pair).isApprox(Eigen::Vector3d::UnitX())) << pair.first->name << " " << pair.second->name;
+    EXPECT_TRUE(along(pair).isApprox(Eigen::Vector3d::UnitX()))
+        << pair.first->name << " " << pair.second->name;
   // Three landmarks on one goal line: the cross product of the two differences points along +x.
   ASSERT_EQ(8u, localizer->getLandmarkTriples().size());
   for (auto const& triple : localizer->getLandmarkTriples()) {
@@ -138,7 +139,8 @@ TEST_F(KalmanSetUpTest, OwnShirtNumberOutsideTheTeamIsRefusedAtOnce) {
 }
 
 TEST_F(KalmanSetUpTest, BeamSetsThePoseAndCentresTheBall) {
-  localizer->getBall()->globalDistribution->init(Eigen::VectorXd::Constant(6, 4), Eigen::MatrixXd::Identity(6, 6) * 9);
+  localizer->getBall()->globalDistribution->init(Eigen::VectorXd::Constant(6, 4),
+                                                 Eigen::MatrixXd::Identity(6, 6) * 9);
   localizer->onBeam(new BeamEvent(Eigen::Vector3d(-3, 1, 90)));
 
   Eigen::VectorXd me(6);

@@ -21,8 +21,9 @@ protected:
   void message(double time, std::string const& see = "") {
     char now[32];
     std::snprintf(now, sizeof now, "%.2f", time);
-    std::string text = std::string("(time (now ") + now + "))(GS " + (d_first ? "(unum 1) (team left) " : "") +
-                       "(t 0.00) (pm " + d_playMode + "))(GYR (n torso) (rt 0 0 0))(HJ (n hj1) (ax 0))(HJ (n hj2) (ax 0))";
+    std::string text = std::string("(time (now ") + now + "))(GS " +
+                       (d_first ? "(unum 1) (team left) " : "") + "(t 0.00) (pm " + d_playMode +
+                       "))(GYR (n torso) (rt 0 0 0))(HJ (n hj1) (ax 0))(HJ (n hj2) (ax 0))";
     if (!see.empty())
       text += "(See " + see + ")";
     d_first = false;
@@ -100,7 +101,8 @@ TEST_F(KalmanStepsTest, FlagsAreSharpenedByTheLineEndsNearThem) {
   EXPECT_TRUE(flag1.isApprox(head() * Math::polarToCartesian(mean), 1e-12)) << flag1.transpose();
   // 1 degree at 25 m is 0.44 m: too far.
   Eigen::Vector3d flag2 = localizer().getObject(Types::FLAG2THEM)->observation->getMu().head<3>();
-  EXPECT_TRUE(flag2.isApprox(head() * Math::polarToCartesian(polar(25, -20, -1)), 1e-12)) << flag2.transpose();
+  EXPECT_TRUE(flag2.isApprox(head() * Math::polarToCartesian(polar(25, -20, -1)), 1e-12))
+      << flag2.transpose();
 }
 
 TEST_F(KalmanStepsTest, UnseenEstimatesFollowTheirMotionModels) {
@@ -125,8 +127,8 @@ TEST_F(KalmanStepsTest, UnseenEstimatesFollowTheirMotionModels) {
   EXPECT_NEAR(1 - 0.002, m(3), 1e-15);
   EXPECT_TRUE(mate->globalDistribution->getSigma().isApprox(0.003 * Eigen::MatrixXd::Identity(6, 6)));
   // We ourselves: predicted once as ourselves and once more among the players.
-  EXPECT_TRUE(
-      localizer().getMe()->globalDistribution->getSigma().isApprox(me + 0.0031 * Eigen::MatrixXd::Identity(6, 6)));
+  EXPECT_TRUE(localizer().getMe()->globalDistribution->getSigma().isApprox(
+      me + 0.0031 * Eigen::MatrixXd::Identity(6, 6)));
   EXPECT_FALSE(localizer().getMe()->alive);
 }
 
