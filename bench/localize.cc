@@ -96,8 +96,9 @@ BENCHMARK(BM_DecodeModelsRecorded);
 
 // The recording with the most to see (corner flags, goal posts, ball, lines, another player).
 void BM_LocalizeHeadSweep(benchmark::State& state) {
-  run(state, testsupport::readLines(testsupport::dataPath(
-                 "samples/c-teamB-unum1-right-side-beforekickoff-beam-m10-0-headsweep-300.txt")),
+  run(state,
+      testsupport::readLines(testsupport::dataPath(
+          "samples/c-teamB-unum1-right-side-beforekickoff-beam-m10-0-headsweep-300.txt")),
       true);
 }
 BENCHMARK(BM_LocalizeHeadSweep);

@@ -4,6 +4,7 @@
 #include "AgentModel/AgentModel.hh"
 #include "Clock/Clock.hh"
 #include "Debugger/Debugger.hh"
+#include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
 
 #include <cassert>
@@ -79,7 +80,11 @@ KalmanLocalizer::~KalmanLocalizer() {
   d_beamConnection.disconnect();
 }
 
-void KalmanLocalizer::init() {}
+void KalmanLocalizer::init() {
+  AgentSocketComm& comm = SAgentSocketComm::getInstance();
+  d_beamConnection.disconnect();
+  d_beamConnection = comm.beam_signal.connect(sigc::mem_fun(*this, &KalmanLocalizer::onBeam));
+}
 
 void KalmanLocalizer::onBeam(rf<BeamEvent> event) {
   Eigen::Vector3d const& beam = event->getPosition();

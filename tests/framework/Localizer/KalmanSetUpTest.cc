@@ -1,6 +1,7 @@
 // The Kalman localiser's fixed set-up and the operations that feed it from outside the cycle.
 #include "AgentModel/AgentModel.hh"
 #include "Localizer/KalmanLocalizer.hh"
+#include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
 #include "support/ConfText.hh"
 
@@ -154,6 +155,24 @@ TEST_F(KalmanSetUpTest, BeamSetsThePoseAndCentresTheBall) {
   localizer->onBeam(new BeamEvent(Eigen::Vector3d(-3, 1, 0)));
   EXPECT_TRUE((localizer->getGlobalRotation() * Eigen::Vector3d::UnitY()).isApprox(Eigen::Vector3d::UnitX()));
   EXPECT_TRUE(localizer->getGlobalRotation().translation().isZero());
+}
+
+TEST_F(KalmanSetUpTest, InitListensToTheServerLinksBeams) {
+  SAgentSocketComm::destroy();
+  EXPECT_THROW(localizer->init(), std::runtime_error);
+
+  SAgentSocketComm::initialize();
+  localizer->init();
+  localizer->init();
+  SAgentSocketComm::getInstance().beam_signal.emit(new BeamEvent(Eigen::Vector3d(-4, 2, 90)));
+  EXPECT_EQ(Eigen::Vector3d(-4, 2, 0.35), localizer->getMe()->getPositionGlobal());
+  EXPECT_TRUE((localizer->getGlobalRotation() * Eigen::Vector3d::UnitY()).isApprox(Eigen::Vector3d::UnitY()));
+
+  // A released localiser hears nothing more.
+  localizer.reset();
+  SAgentSocketComm::getInstance().beam_signal.emit(new BeamEvent(Eigen::Vector3d(-4, 2, 90)));
+  EXPECT_TRUE(SAgentSocketComm::getInstance().beam_signal.empty());
+  SAgentSocketComm::destroy();
 }
 
 TEST_F(KalmanSetUpTest, ResetBallAndExternalMeasurements) {
