@@ -34,6 +34,16 @@ Eigen::Vector3d difference(KalmanLocalizer::LandmarkPair const& pair) {
   return observedPosition(pair.second) - observedPosition(pair.first);
 }
 
+// Adds the unit vectors from the first to the second landmark of every visible pair to sum; the
+// number added.
+int addDirections(KalmanLocalizer::LandmarkPairs const& pairs, Eigen::Vector3d& sum) {
+  int added = 0;
+  for (auto const& pair : pairs)
+    if (visible(pair) && addDirection(difference(pair), sum))
+      ++added;
+  return added;
+}
+
 } // namespace
 
 void KalmanLocalizer::updateGlobalRotation() {
@@ -69,19 +79,13 @@ bool KalmanLocalizer::tryObserveGlobalRotation(Eigen::Matrix3d& observed) {
 
   // The field's y axis as seen from the torso.
   Eigen::Vector3d y = Eigen::Vector3d::Zero();
-  int j = 0;
-  for (auto const& pair : d_pairsAlongY)
-    if (visible(pair) && addDirection(difference(pair), y))
-      ++j;
+  int j = addDirections(d_pairsAlongY, y);
   if (j == 0)
     return false;
 
   // The field's x axis: along the side lines, or else square to a goal line.
   Eigen::Vector3d x = Eigen::Vector3d::Zero();
-  int i = 0;
-  for (auto const& pair : d_pairsAlongX)
-    if (visible(pair) && addDirection(difference(pair), x))
-      ++i;
+  int i = addDirections(d_pairsAlongX, x);
   if (i == 0)
     for (auto const& triple : d_landmarkTriples)
       if (visible(triple.first) && visible(triple.second) &&

@@ -48,6 +48,14 @@ protected:
     localizer().onBeam(new BeamEvent(Eigen::Vector3d(x, y, degrees)));
   }
 
+  // The agent started, standing at (-6, 0) on the left facing their goal, and beamed there.
+  Scene startAtMinusSix() {
+    start(1, "Ours");
+    Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
+    beam(-6, 0, 0);
+    return scene;
+  }
+
   std::mt19937 d_noise{7};
 };
 
@@ -112,9 +120,7 @@ TEST_F(KalmanSceneTest, LandmarksPullTheOrientationFivePercentPerVisionCycle) {
 }
 
 TEST_F(KalmanSceneTest, TheGyroscopeCarriesTheTurnWithoutVision) {
-  start(1, "Ours");
-  Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
-  beam(-6, 0, 0);
+  Scene scene = startAtMinusSix();
   play(scene, 3, {}, false);
   // A quarter turn to the left in 0.5 s.
   double const rate = M_PI / 2 / 0.5;
@@ -170,10 +176,8 @@ TEST_F(KalmanSceneTest, BallBeforeKickOffIsMeasuredStanding) {
 }
 
 TEST_F(KalmanSceneTest, AnUnseenBallInViewLosesItsCertainty) {
-  start(1, "Ours");
-  Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
+  Scene scene = startAtMinusSix();
   scene.ball = Eigen::Vector3d(-4, 0.5, 0.042);
-  beam(-6, 0, 0);
   play(scene, 30);
   rf<DynamicObjectInfo> ball = localizer().getBall();
   ASSERT_TRUE(ball->alive);
@@ -269,9 +273,7 @@ TEST_F(KalmanSceneTest, ATiltedTorsoIsLevelledInTheLocalFrame) {
 }
 
 TEST_F(KalmanSceneTest, LyingOnTheBackKeepsTheLocalFrameFinite) {
-  start(1, "Ours");
-  Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
-  beam(-6, 0, 0);
+  Scene scene = startAtMinusSix();
   play(scene, 3);
   // Onto the back in 0.5 s: the torso's forward axis ends straight up, its x and y axes flatten
   // onto one line.
@@ -293,9 +295,7 @@ TEST_F(KalmanSceneTest, LyingOnTheBackKeepsTheLocalFrameFinite) {
 }
 
 TEST_F(KalmanSceneTest, GoalDirectionsAndTheirWarnings) {
-  start(1, "Ours");
-  Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
-  beam(-6, 0, 0);
+  Scene scene = startAtMinusSix();
   testing::internal::CaptureStderr();
   play(scene, 30);
   EXPECT_TRUE(localizer().getForwardDirLocal().isApprox(Eigen::Vector3d(0, 1, 0), 1e-2))
@@ -368,12 +368,10 @@ std::string twice(std::string message, std::string const& start) {
 }
 
 TEST_F(KalmanSceneTest, SlotsStampedTwiceInOneMessageKeepTheLastVelocity) {
-  start(1, "Ours");
-  Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
+  Scene scene = startAtMinusSix();
   scene.playMode = "PlayOn";
   scene.ball = Eigen::Vector3d(-4, 0.5, 0.042);
   scene.robots.push_back({"Ours", 2, Eigen::Vector3d(-3, -1, 0.385), standingFacing(M_PI)});
-  beam(-6, 0, 0);
   play(scene, 30);
 
   rf<DynamicObjectInfo> ball = localizer().getBall();
@@ -396,10 +394,8 @@ TEST_F(KalmanSceneTest, SlotsStampedTwiceInOneMessageKeepTheLastVelocity) {
 }
 
 TEST_F(KalmanSceneTest, AClockThatStandsStillCarriesNothingForward) {
-  start(1, "Ours");
-  Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
+  Scene scene = startAtMinusSix();
   scene.ball = Eigen::Vector3d(-4, 0.5, 0.042);
-  beam(-6, 0, 0);
   play(scene, 31);
   scene.vision = false;
   scene.gyro = Eigen::Vector3d(0.5, 0.2, 1);

@@ -148,6 +148,31 @@ TEST_F(KalmanStepsTest, ABallSeenOutsidePlayIsMeasuredStanding) {
   EXPECT_TRUE(moved.tail<3>().isApprox((moved.head<3>() - seen.head<3>()) / 0.06, 1e-9));
 }
 
+TEST_F(KalmanStepsTest, AbsurdVisionLeavesEveryEstimateFinite) {
+  d_playMode = "PlayOn";
+  char const* const sights[] = {
+      "(B (pol 1e307 0 0)) (F1R (pol 1e308 1e308 -1e308)) (G1R (pol 20 0 0)) (G2R (pol 20 0 0))",
+      "(B (pol -5 720 -400)) (P (team Ours) (id 2) (head (pol 1e200 1 1)) (lfoot (pol 1e-300 0 0)))",
+      "(F1R (pol 20 10 0)) (F2R (pol 20 10 0)) (G1R (pol 20 10 0)) (G2R (pol 20 10 0)) (F1L (pol 0 0 0))",
+      "(P (team Theirs) (id 11) (head (pol 1e150 1e150 1e150)) (rfoot (pol 1 2 3)) (llowerarm (pol 3 2 1)))",
+      "(L (pol 1e300 0 0) (pol 1e300 1 0)) (F1R (pol 1e300 0 0)) (B (pol 1e-320 0 0))"};
+  double time = 0;
+  for (int round = 0; round < 3; ++round)
+    for (char const* see : sights) {
+      time += 0.02;
+      message(time, see);
+      time += 0.02;
+      message(time);
+      for (auto const& object : localizer().getObjects()) {
+        ASSERT_TRUE(object->globalDistribution->getMu().allFinite()) << object->name << " after " << see;
+        ASSERT_TRUE(object->globalDistribution->getSigma().allFinite()) << object->name << " after " << see;
+        ASSERT_TRUE(object->localDistribution->getMu().allFinite()) << object->name << " after " << see;
+      }
+      ASSERT_TRUE(localizer().getGlobalTransformation().matrix().allFinite()) << see;
+      ASSERT_TRUE(localizer().getLocalTransformation().matrix().allFinite()) << see;
+    }
+}
+
 TEST_F(KalmanStepsTest, PlayersOfWhomNothingWasSeen) {
   message(0.02);
   for (auto const& player : localizer().getPlayers()) {
