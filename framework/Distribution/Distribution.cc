@@ -10,10 +10,15 @@ namespace nalt {
 
 NormalDistribution::NormalDistribution(int dim)
     : d_dim(dim), d_mu(Eigen::VectorXd::Zero(dim)), d_sigma(Eigen::MatrixXd::Zero(dim, dim)),
-      d_sigmaInv(Eigen::MatrixXd::Zero(dim, dim)), d_identity(Eigen::MatrixXd::Identity(dim, dim)) {}
+      d_sigmaInv(Eigen::MatrixXd::Zero(dim, dim)), d_sigmaInvStale(false),
+      d_identity(Eigen::MatrixXd::Identity(dim, dim)) {}
 
-void NormalDistribution::refreshInverse() {
-  d_sigmaInv = d_sigma.fullPivLu().inverse();
+Eigen::MatrixXd const& NormalDistribution::sigmaInverse() const {
+  if (d_sigmaInvStale) {
+    d_sigmaInv = d_sigma.fullPivLu().inverse();
+    d_sigmaInvStale = false;
+  }
+  return d_sigmaInv;
 }
 
 void NormalDistribution::init(Eigen::VectorXd const& mu, Eigen::MatrixXd const& sigma) {
@@ -37,7 +42,7 @@ Eigen::VectorXd NormalDistribution::draw() const {
 
 double NormalDistribution::getP(Eigen::VectorXd const& x) const {
   Eigen::VectorXd d = x - d_mu;
-  double q = d.dot(d_sigmaInv * d);
+  double q = d.dot(sigmaInverse() * d);
   double det = d_sigma.fullPivLu().determinant();
   return std::exp(-q / 2) / (std::pow(2 * M_PI, d_dim / 2.0) * std::sqrt(det));
 }

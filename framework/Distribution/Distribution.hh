@@ -45,12 +45,16 @@ public:
   unsigned long getDimension() const { return d_dim; }
 
 private:
-  void refreshInverse();
+  /// Marks the inverse covariance stale; getP, its only reader, computes it when it needs it, so
+  /// that filters that never ask for a density do not pay for a decomposition at every step.
+  void refreshInverse() { d_sigmaInvStale = true; }
+  Eigen::MatrixXd const& sigmaInverse() const;
 
   unsigned long d_dim;
   Eigen::VectorXd d_mu;
   Eigen::MatrixXd d_sigma;
-  Eigen::MatrixXd d_sigmaInv;
+  mutable Eigen::MatrixXd d_sigmaInv;
+  mutable bool d_sigmaInvStale;
   Eigen::MatrixXd d_identity;
 };
 

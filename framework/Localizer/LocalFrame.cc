@@ -1,0 +1,168 @@
+// The agent-local frame, every object's local estimate, what should have been seen, facing and lying.
+#include "Localizer/KalmanLocalizer.hh"
+
+#include "AgentModel/AgentModel.hh"
+#include "Debugger/Debugger.hh"
+#include "Math/Math.hh"
+#include "Shape/Lines.hh"
+#include "WorldModel/WorldModel.hh"
+
+#include <cmath>
+#include <iostream>
+
+namespace nalt {
+
+namespace {
+
+// Half the opening of the cone around the head's direction in which an object must be seen.
+double const viewAngle = 0.8726646259971648;
+
+// A foot less than this far below the player's head means the player is down.
+double const standingFootDepth = -0.35;
+
+// Beyond two standard deviations of 1.5 m the estimate is of no use.
+double const aliveBound = 3;
+
+double const uncertain = 30;
+
+// The rotation part of L: the coefficients of a torso-frame point along the torso's x and y axes
+// laid flat and the field's vertical.
+Eigen::Matrix3d levelling(Eigen::Vector3d const& up) {
+  Eigen::Vector3d x = up.cross(Eigen::Vector3d::UnitX().cross(up));
+  Eigen::Vector3d y = up.cross(Eigen::Vector3d::UnitY().cross(up));
+  Eigen::Matrix3d axes;
+  if (x.norm() > 0 && y.norm() > 0) {
+    axes << x.normalized(), y.normalized(), up;
+    if (std::abs(axes.determinant()) > 1e-9)
+      return axes.inverse();
+  }
+  // A torso axis that stands vertical, or a torso lying on its back or front (both axes flatten to
+  // one line), leaves the flattened axes without a frame: complete the better one to a right-handed
+  // frame around the vertical instead.
+  if (x.norm() >= y.norm()) {
+    x.normalize();
+    y = up.cross(x);
+  } else {
+    y.normalize();
+    x = y.cross(up);
+  }
+  axes << x, y, up;
+  return axes.transpose();
+}
+
+Eigen::Vector3d midpoint(rf<ObjectInfo> const& a, rf<ObjectInfo> const& b) {
+  Eigen::Vector3d p = a->getPositionLocal();
+  Eigen::Vector3d q = b->getPositionLocal();
+  return Eigen::Vector3d((p.x() + q.x()) / 2, (p.y() + q.y()) / 2, 0);
+}
+
+// d / |d|, with a warning when |d| is not what the field says; no direction for a zero d.
+Eigen::Vector3d checkedDirection(Eigen::Vector3d const& d, double expected, char const* warning) {
+  double length = d.norm();
+  if (std::abs(length - expected) > 1)
+    std::cerr << warning << length << std::endl;
+  return length > 0 ? Eigen::Vector3d(d / length) : Eigen::Vector3d::Zero();
+}
+
+void updatePlayer(PlayerInfo& player, Eigen::Matrix3d const& rot) {
+  for (int part = 0; part < 4; ++part)
+    if (player.bodyPartSeen[part])
+      player.bodyPartsLocal[part] = rot * player.bodyPartsGlobal[part];
+  player.lying =
+      player.bodyPartsGlobal[2].z() > standingFootDepth || player.bodyPartsGlobal[3].z() > standingFootDepth;
+
+  // The two diagonals across the body (left foot to right arm, right foot to left arm) run in
+  // opposite directions; turned a quarter, both point the way the player faces.
+  Eigen::Vector3d n1 = Math::calcPerpend(player.bodyPartsLocal[2] - player.bodyPartsLocal[1]);
+  Eigen::Vector3d n2 = Math::calcPerpend(player.bodyPartsLocal[3] - player.bodyPartsLocal[0]);
+  double l1 = n1.norm();
+  double l2 = n2.norm();
+  if (l1 != 0 && l2 != 0)
+    player.facing = 0.9 * player.facing + 0.1 * (0.5 * (n1 / l1 - n2 / l2));
+}
+
+} // namespace
+
+void KalmanLocalizer::globalToLocal() {
+  Eigen::Affine3d const head = headTransform();
+  Eigen::Affine3d const inverse = d_globalTransformation.inverse(Eigen::Affine);
+  Eigen::Vector3d const up = inverse.linear().col(2);
+
+  d_localTransformation = Eigen::Affine3d::Identity();
+  d_localTransformation.linear() = levelling(up);
+
+  Eigen::Affine3d const W = d_localTransformation * inverse;
+  Eigen::Matrix3d const rot = W.linear();
+  Eigen::Vector3d const gaze = Math::cartesianToPolar(d_localTransformation.linear() * head.linear().col(1));
+
+  for (auto const& object : d_objects) {
+    Eigen::VectorXd mu = object->globalDistribution->getMu();
+    Eigen::MatrixXd sigma = object->globalDistribution->getSigma();
+    Eigen::VectorXd localMu = joinPositionAndVelocityVectors(W * Eigen::Vector3d(mu.head<3>()),
+                                                             rot * Eigen::Vector3d(mu.tail<3>()));
+    Eigen::MatrixXd localSigma = Eigen::MatrixXd::Zero(6, 6);
+    localSigma.topLeftCorner<3, 3>() = rot * sigma.topLeftCorner<3, 3>() * rot.transpose();
+    localSigma.bottomRightCorner<3, 3>() = rot * sigma.bottomRightCorner<3, 3>() * rot.transpose();
+    object->localDistribution->init(localMu, localSigma);
+
+    if (object->isPlayer)
+      updatePlayer(static_cast<PlayerInfo&>(*object), rot);
+
+    // In view and not seen: wherever we thought it was, it is not there.
+    if (!object->visible) {
+      Eigen::Vector3d direction =
+          Math::cartesianToPolar(Eigen::Vector3d(localMu.head<3>()) - head.translation());
+      if (std::abs(direction(1) - gaze(1)) < viewAngle && std::abs(direction(2) - gaze(2)) < viewAngle) {
+        object->globalDistribution->setSigma(uncertain * Eigen::MatrixXd::Identity(6, 6));
+        object->localDistribution->setSigma(uncertain * Eigen::MatrixXd::Identity(6, 6));
+      }
+    }
+
+    if (object->dynamic && 2 * std::sqrt(object->globalDistribution->getSigma()(0, 0)) > aliveBound)
+      static_cast<DynamicObjectInfo&>(*object).alive = false;
+  }
+}
+
+Eigen::Vector3d KalmanLocalizer::getTheirGoalMidpointLocal() const {
+  return midpoint(d_goal1Them, d_goal2Them);
+}
+
+Eigen::Vector3d KalmanLocalizer::getOurGoalMidpointLocal() const {
+  return midpoint(d_goal1Us, d_goal2Us);
+}
+
+Eigen::Vector3d KalmanLocalizer::getTheirGoalMidpointGlobal() const {
+  return Eigen::Vector3d(SWorldModel::getInstance().getFieldLength() / 2, 0, 0);
+}
+
+Eigen::Vector3d KalmanLocalizer::getOurGoalMidpointGlobal() const {
+  return Eigen::Vector3d(-SWorldModel::getInstance().getFieldLength() / 2, 0, 0);
+}
+
+Eigen::Vector3d KalmanLocalizer::getForwardDirLocal() const {
+  return checkedDirection(getTheirGoalMidpointLocal() - getOurGoalMidpointLocal(),
+                          SWorldModel::getInstance().getFieldLength(),
+                          "Line between goal midpoints has unexpected length: ");
+}
+
+Eigen::Vector3d KalmanLocalizer::getRightDirLocal() const {
+  Eigen::Vector3d d = d_goal1Us->getPositionLocal() - d_goal2Us->getPositionLocal();
+  d.z() = 0;
+  return checkedDirection(d, SWorldModel::getInstance().getGoalWidth(),
+                          "Line between goal posts has unexpected length: ");
+}
+
+void KalmanLocalizer::drawSeenLines() const {
+  Debugger& debugger = SDebugger::getInstance();
+  Eigen::Affine3d const camera = d_globalTransformation * headTransform();
+  for (auto const& line : SCochlea::getInstance().getLines()) {
+    Eigen::Vector3d a = camera * line.cartesian1;
+    Eigen::Vector3d b = camera * line.cartesian2;
+    debugger.draw(new LineSegment(a, b, Eigen::Vector4d(1, 1, 0, 1), "Lines.3D", 2));
+    a.z() = 0;
+    b.z() = 0;
+    debugger.draw(new LineSegment(a, b, Eigen::Vector4d(0, 0, 0, 0.5), "Lines.2D", 2));
+  }
+}
+
+} // namespace nalt
