@@ -8,9 +8,9 @@
 //
 // Checked besides the sanitizers: both parsers build the same tree for every message the byte
 // parser accepts, and an accepted tree reads back as itself from its own protocol text.
+#include "Parser/Parser.hh"
 #include "FuzzSupport.hh"
 #include "NaltException/NaltException.hh"
-#include "Parser/Parser.hh"
 #include "PortableParser/PortableParser.hh"
 #include "Predicate/Predicate.hh"
 
@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 
     parser.reset();
     nalt::PortableParser fresh;
-    require(feed(parser, message.data() + begin, end - begin) == feed(fresh, message.data() + begin, end - begin),
+    require(feed(parser, message.data() + begin, end - begin) ==
+                feed(fresh, message.data() + begin, end - begin),
             "a reset parser remembered something of the message before");
     begin = end;
   }
