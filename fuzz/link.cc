@@ -29,7 +29,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
-#include <fuzzer/FuzzedDataProvider.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -119,16 +118,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-  FuzzedDataProvider input(data, size);
-  std::uint8_t flags = input.ConsumeIntegral<std::uint8_t>();
-  std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 15);
+  // The control bytes are taken from the end; a missing one reads as 0.
+  std::size_t left = size;
+  auto takeLast = [&]() -> std::uint8_t { return left > 0 ? data[--left] : 0; };
+  std::uint8_t flags = takeLast();
+  std::size_t count = takeLast() % 16;
   std::vector<Piece> pieces;
   for (std::size_t i = 0; i < count; ++i) {
-    std::size_t length = input.ConsumeIntegral<std::uint8_t>();
-    long gap = 40000L * input.ConsumeIntegral<std::uint8_t>();
+    std::size_t length = takeLast();
+    long gap = 40000L * takeLast();
     pieces.push_back({length, gap});
   }
-  std::vector<std::uint8_t> once = input.ConsumeRemainingBytes<std::uint8_t>();
+  std::vector<std::uint8_t> once(data, data + left);
   std::vector<std::uint8_t> stream = once;
   if ((flags >> 1) == 0x7f && !once.empty()) {
     stream.reserve(s_longStream + once.size());
