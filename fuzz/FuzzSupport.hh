@@ -1,9 +1,11 @@
 #ifndef NALT_FUZZSUPPORT_HH
 #define NALT_FUZZSUPPORT_HH
 
-// Helpers shared by the fuzzing programs.
+// Helpers shared by the fuzzing programs. Each program is one source file that includes this header,
+// which also gives it the fuzzer's set-up hook.
 
 #include "NaltException/NaltException.hh"
+#include "Parser/Parser.hh"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +27,11 @@ protected:
 /// is noise. The lines are still formatted (that code runs too), only not written. The fuzzer's and
 /// the sanitizers' reports do not go through these streams and stay visible.
 inline void silenceDiagnostics() {
-  static NullBuffer s_null;
-  std::cerr.rdbuf(&s_null);
-  std::clog.rdbuf(&s_null);
-  std::cout.rdbuf(&s_null);
+  // Never freed: the standard streams flush through it until the very end of the program.
+  static NullBuffer* const s_null = new NullBuffer;
+  std::cerr.rdbuf(s_null);
+  std::clog.rdbuf(s_null);
+  std::cout.rdbuf(s_null);
 }
 
 /// A broken property of the code under test: reported, then the fuzzer stops with this input.
@@ -46,5 +49,12 @@ inline std::string takeText(nalt::NaltException* e) {
 }
 
 } // namespace fuzzsupport
+
+/// Called once before the first input: the parser table, and quiet diagnostics.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  nalt::Parser::initialize();
+  fuzzsupport::silenceDiagnostics();
+  return 0;
+}
 
 #endif

@@ -9,7 +9,6 @@
 #include "Cochlea/Cochlea.hh"
 #include "FuzzSupport.hh"
 #include "NaltException/NaltException.hh"
-#include "Parser/Parser.hh"
 #include "PortableParser/PortableParser.hh"
 #include "Predicate/Predicate.hh"
 
@@ -68,12 +67,6 @@ void checkFinite(nalt::Cochlea const& cochlea) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  nalt::Parser::initialize();
-  fuzzsupport::silenceDiagnostics();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   nalt::Cochlea cochlea;

@@ -16,7 +16,6 @@
 //   everything before the stream
 #include "FuzzSupport.hh"
 #include "NaltException/NaltException.hh"
-#include "Parser/Parser.hh"
 #include "Predicate/Predicate.hh"
 #include "Socket/Socket.hh"
 #include "Socket/TimeVal.hh"
@@ -110,12 +109,6 @@ private:
 };
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  nalt::Parser::initialize();
-  fuzzsupport::silenceDiagnostics();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   // The control bytes are taken from the end; a missing one reads as 0.

@@ -69,12 +69,6 @@ Outcome parseWhole(std::uint8_t const* data, std::size_t size) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  nalt::Parser::initialize();
-  fuzzsupport::silenceDiagnostics();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   std::vector<std::uint8_t> message(data, data + size);
   message.push_back('\n');
