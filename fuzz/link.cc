@@ -14,6 +14,7 @@
 //   next byte         number of pieces before the rest of the stream (0 to 15)
 //   per piece         one byte of length, one byte of gap before it arrives (in 40 ms steps)
 //   everything before the stream
+#include "Conf/Conf.hh"
 #include "FuzzSupport.hh"
 #include "NaltException/NaltException.hh"
 #include "Predicate/Predicate.hh"
@@ -138,7 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   }
   pieces.push_back({stream.size() - covered, 0});
 
-  nalt::SWorldModel::initialize();
+  // The link asks the game state for the side, and the game state reads the configuration.
+  static bool const s_models = (nalt::SConf::initialize(), nalt::SWorldModel::initialize(), true);
+  (void)s_models;
   nalt::SWorldModel::getInstance().setSide((flags & 1) ? nalt::Types::LEFT : nalt::Types::UNKNOWN_SIDE);
 
   int ends[2];
@@ -178,6 +181,5 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
       require(silences <= pieces.size() + 1, "the link reported silence while data came");
     }
   }
-  nalt::SWorldModel::destroy();
   return 0;
 }
