@@ -41,12 +41,13 @@ void Parser::initialize() {
     Entry const* classes = s_classTable[row];
     for (int b = 0; b < COLUMNS; ++b)
       entries[b] = classes[WORD];
-    entries['('] = classes[OPEN];
-    entries[')'] = classes[CLOSE];
-    entries[' '] = classes[BLANK];
-    entries['\t'] = classes[BLANK];
-    entries['\n'] = classes[END_OF_TEXT];
-    entries[0] = classes[END_OF_TEXT];
+    auto set = [entries](unsigned char b, Entry entry) { entries[b] = entry; };
+    set('(', classes[OPEN]);
+    set(')', classes[CLOSE]);
+    set(' ', classes[BLANK]);
+    set('\t', classes[BLANK]);
+    set('\n', classes[END_OF_TEXT]);
+    set(0, classes[END_OF_TEXT]);
   }
 }
 

@@ -1,0 +1,60 @@
+#ifndef NALT_FUZZSUPPORT_HH
+#define NALT_FUZZSUPPORT_HH
+
+// Helpers shared by the fuzzing programs. Each program is one source file that includes this header,
+// which also gives it the fuzzer's set-up hook.
+
+#include "NaltException/NaltException.hh"
+#include "Parser/Parser.hh"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+namespace fuzzsupport {
+
+/// A stream buffer that takes everything and keeps nothing.
+class NullBuffer : public std::streambuf {
+protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(char const*, std::streamsize n) override { return n; }
+};
+
+/// The code under test writes a diagnostic line for nearly every bad input; at fuzzing speed that
+/// is noise. The lines are still formatted (that code runs too), only not written. The fuzzer's and
+/// the sanitizers' reports do not go through these streams and stay visible.
+inline void silenceDiagnostics() {
+  // Never freed: the standard streams flush through it until the very end of the program.
+  static NullBuffer* const s_null = new NullBuffer;
+  std::cerr.rdbuf(s_null);
+  std::clog.rdbuf(s_null);
+  std::cout.rdbuf(s_null);
+}
+
+/// A broken property of the code under test: reported, then the fuzzer stops with this input.
+inline void require(bool holds, char const* what) {
+  if (holds)
+    return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+/// The text of a NaltException thrown by pointer, which is deleted here.
+inline std::string takeText(nalt::NaltException* e) {
+  std::unique_ptr<nalt::NaltException> owned(e);
+  return owned->what();
+}
+
+} // namespace fuzzsupport
+
+/// Called once before the first input: the parser table, and quiet diagnostics.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  nalt::Parser::initialize();
+  fuzzsupport::silenceDiagnostics();
+  return 0;
+}
+
+#endif
