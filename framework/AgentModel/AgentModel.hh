@@ -63,7 +63,12 @@ public:
   /// A limb's position in the agent-local frame; std::runtime_error for a part the body lacks.
   Eigen::Vector3d getBodyPartPositionLocal(Types::BodyPart part) const;
 
+  /// The robot model the server is to build: "rsg" of the body section when it has one (it may
+  /// carry the robot type after a blank, e.g. "nao/nao_hetero.rsg 1"), else "nao/nao.rsg".
   std::string const& getRsg() const { return d_rsg; }
+  /// Takes the robot model from the configuration, which the scene message needs before the body
+  /// is built; a configuration without one leaves it as it is.
+  void readRsg();
   rf<BodyPart> getTorso() const { return d_torso; }
   double getTotalWeight() const { return d_totalWeight; }
   rf<Joint> getJoint(Types::Joint joint) const;

@@ -54,15 +54,19 @@ struct AgentModel::Build {
   int depth = 0;
 };
 
+void AgentModel::readRsg() {
+  XMLNodeSet section = SConf::getInstance().selectXPath(sectionPath);
+  if (!section.empty() && !section.front().getProp("rsg").empty())
+    d_rsg = section.front().getProp("rsg");
+}
+
 void AgentModel::initBody() {
   Conf& conf = SConf::getInstance();
   XMLNodeSet section = conf.selectXPath(sectionPath);
   if (section.empty())
     fail(std::string("'") + sectionPath + "' not found.");
-  XMLNode agentModel = section.front();
   // The scene has been sent by now; the name stays informative.
-  if (!agentModel.getProp("rsg").empty())
-    d_rsg = agentModel.getProp("rsg");
+  readRsg();
   XMLNodeSet torso = conf.selectXPath(torsoPath);
   if (torso.empty())
     fail(std::string("'") + torsoPath + "' not found.");

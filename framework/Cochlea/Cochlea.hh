@@ -100,6 +100,8 @@ public:
   void setTeamName(std::string const& name) { d_teamName = name; }
   std::string const& getTeamName() const { return d_teamName; }
 
+  /// Decodes the message the server link parsed last (the AgentSocketComm singleton's).
+  void update();
   /// Decodes one received message (an empty reference changes nothing), then derives the
   /// centre-circle estimate from the seen lines.
   void update(rf<Predicate> const& root);

@@ -2,6 +2,7 @@
 #include "Cochlea/Cochlea.hh"
 #include "Math/Math.hh"
 #include "Predicate/Predicate.hh"
+#include "SocketComm/AgentSocketComm.hh"
 
 #include <algorithm>
 #include <clocale>
@@ -150,6 +151,10 @@ Eigen::Vector4d Cochlea::parsePolar(rf<Predicate> const& p) {
 
 Eigen::Affine3d Cochlea::parseTransform(rf<Predicate> const& p) {
   return transformOf(*p);
+}
+
+void Cochlea::update() {
+  update(SAgentSocketComm::getInstance().getPredicate());
 }
 
 void Cochlea::update(rf<Predicate> const& root) {

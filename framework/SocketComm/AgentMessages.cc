@@ -92,4 +92,10 @@ rf<Predicate> AgentSocketComm::makeSynMessage() {
   return namedList("syn");
 }
 
+rf<Predicate> AgentSocketComm::makeSceneMessage(std::string const& rsg) {
+  rf<Predicate> message = namedList("scene");
+  message->push(leaf("rsg/agent/" + rsg));
+  return message;
+}
+
 } // namespace nalt

@@ -34,6 +34,10 @@ void AgentSocketComm::syn() {
   queue(makeSynMessage());
 }
 
+void AgentSocketComm::scene(std::string const& rsg) {
+  queue(makeSceneMessage(rsg));
+}
+
 void AgentSocketComm::update() {
   syn();
   send();

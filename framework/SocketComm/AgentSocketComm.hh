@@ -45,6 +45,8 @@ public:
   static rf<Predicate> makeSayMessage(std::string const& text);
   /// (syn)
   static rf<Predicate> makeSynMessage();
+  /// (scene rsg/agent/F): the robot model F the server is to build for this agent.
+  static rf<Predicate> makeSceneMessage(std::string const& rsg);
 
   void init(unsigned unum, std::string const& team);
   void beam(Eigen::Vector3d const& pos);
@@ -54,6 +56,7 @@ public:
   void moveJoint(Types::Joint joint, double value);
   void say(std::string const& text);
   void syn();
+  void scene(std::string const& rsg);
 
   /// One server cycle: queues syn, sends everything queued as one frame, receives one message.
   void update();

@@ -157,6 +157,10 @@ void StandInServer::close() {
   waitFor(enqueue(Step::CLOSE), "the connection is closed");
 }
 
+void StandInServer::hangUp() {
+  enqueue(Step::CLOSE);
+}
+
 std::string StandInServer::receivedFrame(std::size_t index, std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(d_mutex);
   if (!d_changed.wait_for(lock, timeout, [&] { return d_frames.size() > index; })) {

@@ -52,6 +52,9 @@ public:
   void waitUntilDelivered();
   /// Closes the connection once everything queued before has been written, and waits for it.
   void close();
+  /// The same without waiting: ends a script, so that a client wanting more fails instead of
+  /// waiting for ever.
+  void hangUp();
 
   /// The index-th frame (from 0) the client has sent; waits for it. Empty after a time-out.
   std::string receivedFrame(std::size_t index, std::chrono::milliseconds timeout = s_timeout);
