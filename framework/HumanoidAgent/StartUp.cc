@@ -2,6 +2,7 @@
 #include "HumanoidAgent/HumanoidAgent.hh"
 
 #include "AgentModel/AgentModel.hh"
+#include "BehaviorFactory/BehaviorFactory.hh"
 #include "Cerebellum/Cerebellum.hh"
 #include "Clock/Clock.hh"
 #include "Cochlea/Cochlea.hh"
@@ -41,6 +42,7 @@ void HumanoidAgent::startUp() {
   SCochlea::getInstance().setTeamName(d_teamName);
 
   SAgentModel::initialize();
+  SBehaviorFactory::initialize();
   SCerebellum::initialize();
   Parser::initialize();
 

@@ -110,6 +110,25 @@ StandInServer::~StandInServer() {
   ::close(d_wake[1]);
 }
 
+int StandInServer::refusingPort() {
+  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe == -1)
+    throw systemError("socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  // Bound but not listening: the system picks a free port and nobody accepts on it.
+  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    auto error = systemError("bind");
+    ::close(probe);
+    throw error;
+  }
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
 std::string StandInServer::frame(std::string const& payload) {
   auto length = static_cast<std::uint32_t>(payload.size());
   std::string bytes;

@@ -29,6 +29,9 @@ public:
   /// The port to connect to on 127.0.0.1.
   int port() const { return d_port; }
 
+  /// A port on 127.0.0.1 that was free a moment ago: connecting to it is refused.
+  static int refusingPort();
+
   /// The bytes of one frame holding payload (any bytes, zeros and oversized lengths included).
   static std::string frame(std::string const& payload);
 

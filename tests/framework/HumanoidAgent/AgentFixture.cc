@@ -1,15 +1,17 @@
 #include "AgentFixture.hh"
 
 #include "AgentModel/AgentModel.hh"
+#include "BehaviorFactory/BehaviorFactory.hh"
 #include "Cerebellum/Cerebellum.hh"
 #include "Clock/Clock.hh"
 #include "Cochlea/Cochlea.hh"
 #include "Conf/Conf.hh"
+#include "Localizer/KalmanLocalizer.hh"
 #include "Localizer/Localizer.hh"
 #include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
+#include "support/RecordingDebugger.hh"
 #include "support/TestData.hh"
-#include "support/TestLocalizer.hh"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +33,8 @@ std::string errorOf(std::function<void()> const& action) {
 void TestAgent::init() {
   if (!d_installLocalizer)
     return;
-  nalt::Singleton<nalt::Localizer>::initialize<testsupport::TestLocalizer>();
+  // As the player does: the localiser in play, which knows the shirt number by now.
+  nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
 }
 
 void TestAgent::think() {
@@ -42,6 +45,8 @@ void TestAgent::think() {
 
 void AgentTest::SetUp() {
   nalt::HumanoidAgent::s_die = false;
+  // The program entry installs the debugger before the agent runs; the localiser reports to it.
+  testsupport::RecordingDebugger::install();
 }
 
 void AgentTest::TearDown() {
@@ -51,11 +56,13 @@ void AgentTest::TearDown() {
   nalt::Singleton<nalt::Localizer>::destroy();
   nalt::SClock::destroy();
   nalt::SCerebellum::destroy();
+  nalt::SBehaviorFactory::destroy();
   nalt::SAgentModel::destroy();
   nalt::SWorldModel::destroy();
   nalt::SCochlea::destroy();
   nalt::SAgentSocketComm::destroy();
   nalt::SConf::destroy();
+  nalt::SDebugger::destroy();
   for (auto const& file : d_files)
     std::remove(file.c_str());
 }

@@ -3,13 +3,13 @@
 #include "AgentModel/AgentModel.hh"
 #include "Cerebellum/Action.hh"
 #include "Cerebellum/Cerebellum.hh"
+#include "Localizer/Localizer.hh"
+#include "ObjectInfo/ObjectInfo.hh"
+#include "Singleton/Singleton.hh"
 #include "SocketComm/AgentSocketComm.hh"
 
 #include <gmock/gmock.h>
-#include <netinet/in.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace agenttest {
 namespace {
@@ -59,6 +59,11 @@ TEST_F(AgentTest, RegistersThinksFromThe51stCycleAndSendsWhatItQueued) {
             "(say hello)(syn)",
             d_server.receivedFrame(2 + 52));
   EXPECT_EQ(3u + 52u, d_server.receivedFrameCount());
+
+  // The localiser took in every cycle: the player stands where it was beamed, (-10, 0).
+  Eigen::Vector3d me = nalt::Singleton<nalt::Localizer>::getInstance().getMe()->getPositionGlobal(true);
+  EXPECT_NEAR(-10, me.x(), 0.5);
+  EXPECT_NEAR(0, me.y(), 0.5);
 }
 
 TEST_F(AgentTest, ShirtNumberFromTheServerOrTheCommandLine) {
@@ -162,18 +167,7 @@ TEST_F(AgentTest, SceneNamesTheConfiguredRobotModel) {
 }
 
 TEST_F(AgentTest, ConnectionFailuresAreErrors) {
-  // A port nobody listens on.
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(probe, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(0, bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address));
-  ASSERT_EQ(0, getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size));
-  unsigned closedPort = ntohs(address.sin_port);
-  close(probe);
-
+  unsigned closedPort = testsupport::StandInServer::refusingPort();
   struct Case {
     unsigned port;
     std::string error;

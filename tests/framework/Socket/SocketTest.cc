@@ -64,19 +64,9 @@ TEST(Socket, ConnectsReadsAndWrites) {
 }
 
 TEST(Socket, RefusedConnectionCarriesTheSystemText) {
-  // A port that was just free on the loopback address: nobody listens there.
-  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(0, bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address));
-  ASSERT_EQ(0, getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size));
-  ::close(probe);
-
   wexo::Socket socket(AF_INET, SOCK_STREAM, 0);
   try {
-    socket.connect(wexo::SocketAddress(ntohs(address.sin_port), htonl(INADDR_LOOPBACK)));
+    socket.connect(wexo::SocketAddress(testsupport::StandInServer::refusingPort(), htonl(INADDR_LOOPBACK)));
     FAIL() << "connect succeeded";
   } catch (std::runtime_error const& e) {
     EXPECT_STREQ("Connection refused", e.what());
