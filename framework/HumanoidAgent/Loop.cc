@@ -21,7 +21,7 @@ namespace nalt {
 
 namespace {
 
-/// Exchanges before the init message: the server has spoken twice by then.
+/// The init message goes once two messages have been counted, or after this many exchanges.
 int const s_maxGreetings = 200;
 int const s_greetingMessages = 2;
 /// Messages counted in all before the agent stops waiting for a shirt number.
