@@ -60,7 +60,8 @@ bool Beam::run() {
   return true;
 }
 
-BeamTo::BeamTo(std::string const& id, std::string const& behaviorTreeId) : Behavior("BeamTo", id, behaviorTreeId) {
+BeamTo::BeamTo(std::string const& id, std::string const& behaviorTreeId)
+    : Behavior("BeamTo", id, behaviorTreeId) {
   buildStepTree({2});
   std::string unum = std::to_string(SAgentModel::getInstance().getUnum());
   d_kickOffPosition = readPosition(true, unum);
@@ -68,16 +69,17 @@ BeamTo::BeamTo(std::string const& id, std::string const& behaviorTreeId) : Behav
 }
 
 Eigen::Vector3d BeamTo::readPosition(bool weGetKickOff, std::string const& unum) const {
-  std::string prefix = std::string("/where[@wegetkickoff=") + (weGetKickOff ? "1" : "0") + " and @unum=" + unum + "]/@";
+  std::string prefix =
+      std::string("/where[@wegetkickoff=") + (weGetKickOff ? "1" : "0") + " and @unum=" + unum + "]/@";
   Eigen::Vector3d position;
   char const* names[] = {"x", "y", "z"};
   for (int i = 0; i < 3; ++i) {
     // No number can be read as NaN, so NaN stands for a missing or unreadable coordinate.
     position[i] = getConfParam<double>(prefix + names[i], std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(position[i])) {
-      NaltException* e = new NaltException("BeamTo behavior '" + d_id + "' in behavior tree '" + d_behaviorTreeId +
-                                           "' has no beam position for player " + unum + " when wegetkickoff=" +
-                                           (weGetKickOff ? "1" : "0"));
+      NaltException* e = new NaltException("BeamTo behavior '" + d_id + "' in behavior tree '" +
+                                           d_behaviorTreeId + "' has no beam position for player " + unum +
+                                           " when wegetkickoff=" + (weGetKickOff ? "1" : "0"));
       *e << "(missing or not a number: param" << prefix << names[i] << ")\n";
       throw e;
     }

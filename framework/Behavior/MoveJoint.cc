@@ -13,7 +13,8 @@ namespace {
 
 /// The joint a joint behaviour's "/joint" parameter names; it must be one of the body's joints.
 Types::Joint configuredJoint(Behavior const& behavior) {
-  std::string where = " (behavior '" + behavior.d_id + "' in behavior tree '" + behavior.d_behaviorTreeId + "')";
+  std::string where =
+      " (behavior '" + behavior.d_id + "' in behavior tree '" + behavior.d_behaviorTreeId + "')";
   XMLNodeSet nodes = SConf::getInstance().getParams(behavior.d_behaviorTreeId, behavior.d_id, "/joint");
   if (nodes.empty()) {
     NaltException* e = new NaltException(behavior.d_type + " behavior requires a joint parameter");
@@ -24,8 +25,8 @@ Types::Joint configuredJoint(Behavior const& behavior) {
   int number = Conf::readValue<int>(text, -1);
   auto joint = static_cast<Types::Joint>(number);
   if (number < 0 || number >= Types::NJOINTS || !SAgentModel::getInstance().getJoint(joint)) {
-    NaltException* e =
-        new NaltException(behavior.d_type + " behavior: joint parameter '" + text + "' names no joint of the body");
+    NaltException* e = new NaltException(behavior.d_type + " behavior: joint parameter '" + text +
+                                         "' names no joint of the body");
     *e << where << "\n";
     throw e;
   }
@@ -36,8 +37,8 @@ Types::Joint configuredJoint(Behavior const& behavior) {
 rf<Joint> jointRecord(Behavior const& behavior, Types::Joint joint) {
   rf<Joint> record = SAgentModel::getInstance().getJoint(joint);
   if (!record) {
-    NaltException* e = new NaltException(behavior.d_type + " behavior '" + behavior.d_id + "': the body has no joint " +
-                                         std::to_string(joint));
+    NaltException* e = new NaltException(behavior.d_type + " behavior '" + behavior.d_id +
+                                         "': the body has no joint " + std::to_string(joint));
     throw e;
   }
   return record;

@@ -69,7 +69,8 @@ TEST_F(MoveJointTest, MissingOrUnknownJointIsAConfigurationError) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.id);
     std::string where = std::string(" (behavior '") + c.id + "' in behavior tree 'bad')\n";
-    EXPECT_EQ("MoveJoint" + c.firstLine + where, naltError([&] { rf<MoveJoint> b = new MoveJoint(c.id, "bad"); }));
+    EXPECT_EQ("MoveJoint" + c.firstLine + where,
+              naltError([&] { rf<MoveJoint> b = new MoveJoint(c.id, "bad"); }));
     EXPECT_EQ("MoveJointTo" + c.firstLine + where,
               naltError([&] { rf<MoveJointTo> b = new MoveJointTo(c.id, "bad"); }));
   }

@@ -1,9 +1,9 @@
-#include "Behavior/Beam.hh"
-#include "Behavior/MoveJoint.hh"
+#include "support/PrimitiveTree.hh"
+#include "BehaviorFactory/BehaviorFactory.hh"
+#include "BehaviorTree/BehaviorTree.hh"
 #include "Cerebellum/Cerebellum.hh"
 #include "PrimitiveFixture.hh"
 #include "SocketComm/AgentSocketComm.hh"
-#include "support/AngleGoal.hh"
 #include "support/Link.hh"
 #include "support/StandInServer.hh"
 
@@ -17,13 +17,21 @@ using testing::StartsWith;
 
 namespace {
 
-/// The tree "prim" of behavior/primitives.xml, built by hand, run as the agent runs its tree, with
-/// the commands going to a stand-in server.
+/// The tree "prim" of behavior/primitives.xml, built from the configuration and run as the agent
+/// runs its tree, with the commands going to a stand-in server.
 class PrimitiveTreeTest : public PrimitiveFixture {
 protected:
   void SetUp() override {
     PrimitiveFixture::SetUp();
+    SBehaviorFactory::initialize();
+    testsupport::registerPrimitiveTreeBehaviors();
     testsupport::connectLink(d_comm, d_server, d_clock);
+  }
+
+  void TearDown() override {
+    BehaviorTree::s_behaviorTrees.clear();
+    SBehaviorFactory::destroy();
+    PrimitiveFixture::TearDown();
   }
 
   void start(unsigned unum) {
@@ -33,20 +41,8 @@ protected:
 
   /// win: slot 0 holds beamto (placed with commit, holding beam) and holdhead2; slot 1 turnhead1.
   rf<Behavior> buildTree() {
-    rf<Behavior> win = new testsupport::AngleGoal("win", "prim");
-    rf<Behavior> beamTo = new BeamTo("beamto", "prim");
-    rf<Behavior> beam = new Beam("beam");
-    beam->d_behaviorTreeId = "prim";
-    beamTo->d_commit = true;
-    beamTo->addToSlot(beam, 0, 0);
-    rf<Behavior> turnHead1 = new MoveJointTo("turnhead1", "prim");
-    turnHead1->addToSlot(new MoveJoint("head1", "prim"), 0, 0);
-    rf<Behavior> holdHead2 = new MoveJointTo("holdhead2", "prim");
-    holdHead2->addToSlot(new MoveJoint("head2", "prim"), 0, 0);
-    win->addToSlot(beamTo, 0, 0);
-    win->addToSlot(holdHead2, 0, 0);
-    win->addToSlot(turnHead1, 0, 1);
-    return win;
+    BehaviorTree::createBehaviorTrees();
+    return BehaviorTree::s_behaviorTrees.at("prim")->getWin();
   }
 
   /// The message arrives and the models follow; the agent thinks: the tree decides from its root,
@@ -80,8 +76,8 @@ TEST_F(PrimitiveTreeTest, BeamsBeforeKickOffAndTurnsTheHeadTowardItsAngle) {
 
   // Our kick-off: player 3's kick-off place. head1 turns toward 0.5 at most 0.1 per cycle; head2,
   // whose holder was not chosen, stops like every other joint in the first cycle.
-  std::string frame =
-      cycle(win, "(time (now 20.00))(GS (unum 3) (team left) (t 0.00) (pm BeforeKickOff))(HJ (n hj1) (ax 0))");
+  std::string frame = cycle(
+      win, "(time (now 20.00))(GS (unum 3) (team left) (t 0.00) (pm BeforeKickOff))(HJ (n hj1) (ax 0))");
   EXPECT_THAT(frame, StartsWith("(beam -0.5 0 0) (he1 5) (he2 0) (lle1 0)"));
   ASSERT_EQ(1u, beams().size());
   EXPECT_EQ(Eigen::Vector3d(-0.5, 0, 0), beams()[0]);
@@ -117,6 +113,14 @@ TEST_F(PrimitiveTreeTest, BeamsToTheDefaultPlaceAndAfterTheirGoalToTheKickOffPla
   ASSERT_EQ(2u, beams().size());
   EXPECT_EQ(Eigen::Vector3d(-15, -10, -30), beams()[0]);
   EXPECT_EQ(Eigen::Vector3d(0, 10, 45), beams()[1]);
+}
+
+TEST_F(PrimitiveTreeTest, BehaviorWithoutItsJointStopsTheTreeBuilding) {
+  PrimitiveFixture::TearDown();
+  PrimitiveFixture::start("bad-primitives.xml", 3);
+  EXPECT_EQ(
+      "MoveJoint behavior requires a joint parameter\n (behavior 'nojoint' in behavior tree 'broken')\n",
+      naltError([] { rf<BehaviorTree> tree = new BehaviorTree("broken"); }));
 }
 
 } // namespace

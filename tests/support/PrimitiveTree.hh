@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_ANGLEGOAL_HH
-#define TESTS_SUPPORT_ANGLEGOAL_HH
+#ifndef TESTS_SUPPORT_PRIMITIVETREE_HH
+#define TESTS_SUPPORT_PRIMITIVETREE_HH
 
 #include "Behavior/Behavior.hh"
 
@@ -20,6 +20,10 @@ private:
   double d_angle;
   double d_maxSpeed;
 };
+
+/// Registers with the BehaviorFactory singleton the framework's beam and joint behaviours ("Beam",
+/// "BeamTo", "MoveJoint", "MoveJointTo") and "AngleGoal", the types of tests/data/behavior/primitives.xml.
+void registerPrimitiveTreeBehaviors();
 
 } // namespace testsupport
 

@@ -1,4 +1,8 @@
-#include "support/AngleGoal.hh"
+#include "support/PrimitiveTree.hh"
+
+#include "Behavior/Beam.hh"
+#include "Behavior/MoveJoint.hh"
+#include "BehaviorFactory/BehaviorFactory.hh"
 
 #include <cmath>
 
@@ -19,6 +23,15 @@ nalt::rf<nalt::StateNode> AngleGoal::generateGoal(unsigned step, unsigned slot) 
   if (!std::isnan(d_maxSpeed))
     conjunct->addVar("MaxSpeed", d_maxSpeed, d_maxSpeed);
   return goal;
+}
+
+void registerPrimitiveTreeBehaviors() {
+  nalt::BehaviorFactory& factory = nalt::SBehaviorFactory::getInstance();
+  factory.registerCreator("Beam", &nalt::createBehavior<nalt::Beam>);
+  factory.registerCreator("BeamTo", &nalt::createBehavior<nalt::BeamTo>);
+  factory.registerCreator("MoveJoint", &nalt::createBehavior<nalt::MoveJoint>);
+  factory.registerCreator("MoveJointTo", &nalt::createBehavior<nalt::MoveJointTo>);
+  factory.registerCreator("AngleGoal", &nalt::createBehavior<AngleGoal>);
 }
 
 } // namespace testsupport
