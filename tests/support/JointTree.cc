@@ -42,14 +42,12 @@ void registerJointBehaviors() {
   factory.registerCreator("MoveJointTo", &nalt::createBehavior<nalt::MoveJointTo>);
 }
 
-void JointFixture::start(std::string const& behaviors) {
+void JointFixture::start(std::string const& behaviors, std::string const& body) {
+  std::string shippedBody = "<xi:include href=\"" + dataPath("../../conf/agentmodel.xml") + "\"/>";
   useConf("<conf xmlns:xi=\"http://www.w3.org/2001/XInclude\">"
-          "<parameters><numberofplayers>11</numberofplayers></parameters>"
-          "<xi:include href=\"" +
-          dataPath("../../conf/agentmodel.xml") +
-          "\"/>"
-          "<behavior-tree id=\"t\"><behaviors>" +
-          behaviors + "</behaviors></behavior-tree></conf>");
+          "<parameters><numberofplayers>11</numberofplayers></parameters>" +
+          (body.empty() ? shippedBody : body) + "<behavior-tree id=\"t\"><behaviors>" + behaviors +
+          "</behaviors></behavior-tree></conf>");
   nalt::SCochlea::initialize();
   nalt::SClock::initialize<nalt::RC3DClock>();
   nalt::SWorldModel::initialize();
@@ -100,7 +98,8 @@ std::array<double, nalt::Types::NJOINTS> JointFixture::decide(nalt::rf<nalt::Beh
   std::array<double, nalt::Types::NJOINTS> speeds;
   speeds.fill(NAN);
   for (nalt::rf<nalt::Behavior> const& b : nalt::Behavior::s_actionCommandBehaviors)
-    if (nalt::rf<nalt::MoveJointAction> move = nalt::rf_dynamic_cast<nalt::MoveJointAction>(b->d_actionCommand))
+    if (nalt::rf<nalt::MoveJointAction> move =
+            nalt::rf_dynamic_cast<nalt::MoveJointAction>(b->d_actionCommand))
       speeds.at(move->d_joint) = move->d_speed;
   return speeds;
 }
@@ -111,7 +110,8 @@ std::string JointFixture::jointMovers() {
     std::string n = std::to_string(i);
     xml += "<behavior id=\"pid" + n + "\" type=\"PIDMoveJointTo\"><param><joint>" + n +
            "</joint></param><slot index=\"0-0\"><behavior refid=\"move" + n + "\"/></slot></behavior>";
-    xml += "<behavior id=\"move" + n + "\" type=\"MoveJoint\"><param><joint>" + n + "</joint></param></behavior>";
+    xml += "<behavior id=\"move" + n + "\" type=\"MoveJoint\"><param><joint>" + n +
+           "</joint></param></behavior>";
   }
   return xml;
 }
@@ -119,7 +119,8 @@ std::string JointFixture::jointMovers() {
 std::string JointFixture::jointSlots() {
   std::string xml;
   for (int i = 0; i < nalt::Types::NJOINTS; ++i)
-    xml += "<slot index=\"0-" + std::to_string(i) + "\"><behavior refid=\"pid" + std::to_string(i) + "\"/></slot>";
+    xml += "<slot index=\"0-" + std::to_string(i) + "\"><behavior refid=\"pid" + std::to_string(i) +
+           "\"/></slot>";
   return xml;
 }
 

@@ -25,9 +25,10 @@ class JointFixture : public ::testing::Test {
 protected:
   void TearDown() override;
 
-  /// The configuration: the shipped body and tree "t" holding `behaviors` (behavior elements); then
-  /// the models, the localiser, the debugger and the factory.
-  void start(std::string const& behaviors);
+  /// The configuration: the body (the shipped one when `body` is empty, else that agentmodel
+  /// element) and tree "t" holding `behaviors` (behavior elements); then the models, the localiser,
+  /// the debugger and the factory.
+  void start(std::string const& behaviors, std::string const& body = "");
   /// Builds tree "t" and returns its behaviour `id`.
   nalt::rf<nalt::Behavior> build(std::string const& id = "win");
 

@@ -2,7 +2,8 @@
 
 namespace vorn {
 
-Dummy::Dummy(std::string const& id, std::string const& behaviorTreeId) : Behavior("Dummy", id, behaviorTreeId) {
+Dummy::Dummy(std::string const& id, std::string const& behaviorTreeId)
+    : Behavior("Dummy", id, behaviorTreeId) {
   buildStepTree({5, 5, 5, 5, 5});
 }
 

@@ -22,7 +22,8 @@ bool GetUp::letGo(nalt::Behavior const& standUp, bool turnedOver) {
   if (turnedOver || secondsInStep(standUp) > 7)
     return true;
   nalt::Types::PlayMode mode = nalt::SWorldModel::getInstance().getPlayMode();
-  return mode == nalt::Types::GOAL_THEM || mode == nalt::Types::GOAL_US || mode == nalt::Types::BEFORE_KICKOFF;
+  return mode == nalt::Types::GOAL_THEM || mode == nalt::Types::GOAL_US ||
+         mode == nalt::Types::BEFORE_KICKOFF;
 }
 
 } // namespace vorn

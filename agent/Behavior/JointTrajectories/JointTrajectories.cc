@@ -20,8 +20,8 @@ JointTrajectories::JointTrajectories(std::string const& id, std::string const& b
   bool symmetric = getConfParam<int>("/symmetric", 0) != 0;
   nalt::XMLNodeSet nodes = nalt::SConf::getInstance().getParams(d_behaviorTreeId, d_id, "/trajectories");
   if (nodes.empty())
-    throw std::runtime_error("JointTrajectories: behavior '" + d_id + "' in behavior tree '" + d_behaviorTreeId +
-                             "' has no \"/trajectories\" parameter");
+    throw std::runtime_error("JointTrajectories: behavior '" + d_id + "' in behavior tree '" +
+                             d_behaviorTreeId + "' has no \"/trajectories\" parameter");
   parse(nodes.front().getContent(), symmetric, d_trajectories, d_endTime);
 
   d_goals.reserve(s_joints);

@@ -14,7 +14,9 @@ namespace {
 /// in the "C" locale whatever the process's locale is.
 class KeyPointReader {
 public:
-  explicit KeyPointReader(std::string const& text) : d_text(text), d_in(text) { d_in.imbue(std::locale::classic()); }
+  explicit KeyPointReader(std::string const& text) : d_text(text), d_in(text) {
+    d_in.imbue(std::locale::classic());
+  }
 
   /// True when only blanks are left.
   bool atEnd() {
@@ -50,7 +52,9 @@ public:
   }
 
   /// A character as the error texts show it.
-  static std::string shown(int c) { return c == std::char_traits<char>::eof() ? "(end of text)" : std::string(1, char(c)); }
+  static std::string shown(int c) {
+    return c == std::char_traits<char>::eof() ? "(end of text)" : std::string(1, char(c));
+  }
 
   /// The next few characters, for the error that a number does not read.
   std::string here() {
@@ -102,7 +106,8 @@ void JointTrajectories::parse(std::string const& text, bool symmetric, Trajector
         in.fail("expected the end time at " + in.here());
       c = in.character();
       if (c != ';' && c != ',')
-        in.fail("unexpected character:" + KeyPointReader::shown(c) + " at end time decleration. Expected ';'");
+        in.fail("unexpected character:" + KeyPointReader::shown(c) +
+                " at end time decleration. Expected ';'");
       endTime = value;
       continue;
     }

@@ -16,7 +16,8 @@ namespace {
 /// The joint "/joint" names: a whole decimal number from 0 to 21 (blanks around it allowed) that is
 /// one of the body's joints.
 nalt::Types::Joint configuredJoint(nalt::Behavior const& behavior) {
-  std::string where = " (behavior '" + behavior.d_id + "' in behavior tree '" + behavior.d_behaviorTreeId + "')";
+  std::string where =
+      " (behavior '" + behavior.d_id + "' in behavior tree '" + behavior.d_behaviorTreeId + "')";
   nalt::XMLNodeSet nodes =
       nalt::SConf::getInstance().getParams(behavior.d_behaviorTreeId, behavior.d_id, "/joint");
   if (nodes.empty()) {
@@ -40,8 +41,8 @@ nalt::Types::Joint configuredJoint(nalt::Behavior const& behavior) {
   }
   auto joint = static_cast<nalt::Types::Joint>(number);
   if (!nalt::SAgentModel::getInstance().getJoint(joint)) {
-    nalt::NaltException* e =
-        new nalt::NaltException("PIDMoveJointTo behavior: joint parameter '" + text + "' names no joint of the body");
+    nalt::NaltException* e = new nalt::NaltException("PIDMoveJointTo behavior: joint parameter '" + text +
+                                                     "' names no joint of the body");
     *e << where << "\n";
     throw e;
   }
@@ -60,25 +61,27 @@ PIDMoveJointTo::PIDMoveJointTo(std::string const& id, std::string const& behavio
 PIDMoveJointTo::~PIDMoveJointTo() = default;
 
 double PIDMoveJointTo::speed() const {
-  nalt::rf<nalt::StateVarNode> angle, speed, maxSpeed, gain;
-  if (d_goal) {
-    angle = d_goal->findVar("Angle");
-    speed = d_goal->findVar("Speed");
-    maxSpeed = d_goal->findVar("MaxSpeed");
-    gain = d_goal->findVar("Gain");
-  }
-  if (!angle)
+  if (!d_goal)
+    return 0;
+  nalt::rf<nalt::StateVarNode> angle = d_goal->findVar("Angle");
+  if (!angle) {
+    nalt::rf<nalt::StateVarNode> speed = d_goal->findVar("Speed");
     return speed ? speed->getMean() : 0;
+  }
 
   // The body may have been rebuilt without the joint since the behaviour was made: hold it.
   nalt::rf<nalt::Joint> joint = nalt::SAgentModel::getInstance().getJoint(d_joint);
   if (!joint)
     return 0;
   double target = angle->getMean();
+  // The limits must not turn a target that is not a number into a limit to run to.
+  if (std::isnan(target))
+    return 0;
   if (joint->d_min != 0 || joint->d_max != 0)
     target = target < joint->d_min ? joint->d_min : std::min(joint->d_max, target);
+  nalt::rf<nalt::StateVarNode> gain = d_goal->findVar("Gain");
   double v = (gain ? gain->getMean() : d_gain) * (target - joint->getAngle());
-  if (maxSpeed) {
+  if (nalt::rf<nalt::StateVarNode> maxSpeed = d_goal->findVar("MaxSpeed")) {
     double m = maxSpeed->getMean();
     if (m > 0)
       v = std::max(-m, std::min(m, v));

@@ -26,7 +26,8 @@ public:
   /// No state: an empty reference.
   nalt::rf<nalt::StateNode> getCurrentState() override;
   /// Capable of every goal: (0.5, 0.2).
-  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state, nalt::rf<nalt::StateNode> goal) override;
+  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
+                                         nalt::rf<nalt::StateNode> goal) override;
 
   nalt::Types::Joint getJoint() const { return d_joint; }
   double getGain() const { return d_gain; }

@@ -15,7 +15,8 @@ public:
   Roll(std::string const& id, std::string const& behaviorTreeId);
   ~Roll() override;
 
-  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state, nalt::rf<nalt::StateNode> goal) override;
+  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
+                                         nalt::rf<nalt::StateNode> goal) override;
 };
 
 } // namespace vorn

@@ -42,7 +42,8 @@ bool playModeAllowsSquat(nalt::Types::PlayMode mode) {
 
 } // namespace
 
-Squat::Squat(std::string const& id, std::string const& behaviorTreeId) : Behavior("Squat", id, behaviorTreeId) {
+Squat::Squat(std::string const& id, std::string const& behaviorTreeId)
+    : Behavior("Squat", id, behaviorTreeId) {
   buildStepTree({1});
 }
 

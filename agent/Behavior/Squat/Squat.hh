@@ -18,7 +18,8 @@ public:
   Squat(std::string const& id, std::string const& behaviorTreeId);
   ~Squat() override;
 
-  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state, nalt::rf<nalt::StateNode> goal) override;
+  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
+                                         nalt::rf<nalt::StateNode> goal) override;
 
   /// The ball test alone, in the agent-local frame with z 0: a ball at `ball` rolling to rest at
   /// `rest` passes close beside the robot on the side away from its loaded foot (foot forces as the

@@ -17,7 +17,8 @@ public:
   StandUpBack(std::string const& id, std::string const& behaviorTreeId);
   ~StandUpBack() override;
 
-  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state, nalt::rf<nalt::StateNode> goal) override;
+  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
+                                         nalt::rf<nalt::StateNode> goal) override;
   void update() override;
 };
 

@@ -59,7 +59,8 @@ TEST(JointTrajectoriesText, KeyPointsEndTimeAndMirrors) {
         got.push_back({joint, p.time, p.angle, p.gain});
     std::sort(got.begin(), got.end(), [](Point const& a, Point const& b) { return a.joint < b.joint; });
     std::vector<Point> want = c.points;
-    std::stable_sort(want.begin(), want.end(), [](Point const& a, Point const& b) { return a.joint < b.joint; });
+    std::stable_sort(want.begin(), want.end(),
+                     [](Point const& a, Point const& b) { return a.joint < b.joint; });
     ASSERT_EQ(want.size(), got.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
       EXPECT_EQ(want[i].joint, got[i].joint);
@@ -189,8 +190,8 @@ TEST_F(JointTrajectoriesTest, PlaysKeyPointsIntoJointSpeedsAndRepeats) {
     bool committed;
   } cycles[] = {
       {10.0, 10, false}, // starts: the step begins now
-      {10.5, 15, true},  {11.5, 20, true}, {11.96875, 20, true},
-      {12.0, 10, false}, // one round played: no longer committed, and it starts again
+      {10.5, 15, true},     {11.5, 20, true},
+      {11.96875, 20, true}, {12.0, 10, false}, // one round played: no longer committed, and it starts again
       {12.5, 15, false},
   };
   for (Cycle const& c : cycles) {
@@ -245,7 +246,8 @@ TEST_F(JointTrajectoriesTest, ConfigurationErrors) {
     build();
     ADD_FAILURE() << "built without key points";
   } catch (std::runtime_error const& e) {
-    EXPECT_THAT(e.what(), testing::HasSubstr("'win' in behavior tree 't' has no \"/trajectories\" parameter"));
+    EXPECT_THAT(e.what(),
+                testing::HasSubstr("'win' in behavior tree 't' has no \"/trajectories\" parameter"));
   }
 }
 
