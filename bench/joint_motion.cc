@@ -85,7 +85,8 @@ public:
 std::string getUpMotion() {
   std::ostringstream text;
   for (int joint = 0; joint < nalt::Types::NJOINTS; ++joint)
-    text << joint << ": 0 0, 0.8 " << (joint % 7) * 5 - 15 << ":0.2, 1.6 " << 10 - joint % 5 * 4 << ", 2.4 0;\n";
+    text << joint << ": 0 0, 0.8 " << (joint % 7) * 5 - 15 << ":0.2, 1.6 " << 10 - joint % 5 * 4
+         << ", 2.4 0;\n";
   text << "22: 3;";
   return text.str();
 }
@@ -96,8 +97,10 @@ void jointMovers(std::string& slots, std::string& movers) {
     std::string n = std::to_string(i);
     slots += "<slot index=\"0-" + n + "\"><behavior refid=\"pid" + n + "\"/></slot>";
     movers += "<behavior id=\"pid" + n + "\" type=\"PIDMoveJointTo\"><param><joint>" + n +
-              "</joint></param><slot index=\"0-0\"><behavior refid=\"move" + n + "\"/></slot></behavior>"
-              "<behavior id=\"move" + n + "\" type=\"MoveJoint\"><param><joint>" + n + "</joint></param></behavior>";
+              "</joint></param><slot index=\"0-0\"><behavior refid=\"move" + n +
+              "\"/></slot></behavior>"
+              "<behavior id=\"move" +
+              n + "\" type=\"MoveJoint\"><param><joint>" + n + "</joint></param></behavior>";
   }
 }
 
@@ -114,8 +117,8 @@ std::string configuration() {
          "<behavior id=\"motion\" type=\"JointTrajectories\"><param><trajectories>" +
          getUpMotion() + "</trajectories></param>" + slots + "</behavior>" + movers +
          "</behaviors></behavior-tree><behavior-tree id=\"stance\"><behaviors>"
-         "<behavior id=\"win\" type=\"ArmsDown\">" + slots + "</behavior>" + movers +
-         "</behaviors></behavior-tree></conf>";
+         "<behavior id=\"win\" type=\"ArmsDown\">" +
+         slots + "</behavior>" + movers + "</behaviors></behavior-tree></conf>";
 }
 
 struct Player {

@@ -13,8 +13,8 @@ namespace vorn {
 
 namespace {
 
-/// Where the ball will come to rest, agent-local, z 0: a ball rolling at 0.5 m/s or more travels on
-/// two thirds of its speed in seconds; a slower one is taken to stay where it is.
+/// Where the ball will come to rest, agent-local, z 0: a ball rolling at 0.5 m/s or more goes on for
+/// two thirds of a second at its present velocity; a slower one is taken to stay where it is.
 Eigen::Vector3d restPointLocal(nalt::Localizer const& localizer) {
   Eigen::VectorXd state = localizer.getBall()->localDistribution->getMu();
   Eigen::Vector3d rest(state(0), state(1), 0);

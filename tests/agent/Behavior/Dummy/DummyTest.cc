@@ -19,7 +19,8 @@ TEST_F(DummyTest, FiveStepsOfFiveSlotsAlwaysCapable) {
 
   for (char const* mode : {"BeforeKickOff", "PlayOn", "Goal_Left"}) {
     receive(2, mode);
-    nalt::ConfidenceInterval capability = dummy->getCapability(dummy->getCurrentState(), new nalt::StateNode());
+    nalt::ConfidenceInterval capability =
+        dummy->getCapability(dummy->getCurrentState(), new nalt::StateNode());
     EXPECT_EQ(0.5, capability.d_value);
     EXPECT_EQ(0.2, capability.d_spread);
   }

@@ -46,7 +46,9 @@ protected:
     d_squat = new Squat("squat", "t");
   }
 
-  bool capable() { return d_squat->getCapability(nalt::rf<nalt::StateNode>(), new nalt::StateNode()).isCapable(); }
+  bool capable() {
+    return d_squat->getCapability(nalt::rf<nalt::StateNode>(), new nalt::StateNode()).isCapable();
+  }
 
   /// Standing on the left foot.
   void receiveOnLeftFoot(double now, std::string const& playMode) {
@@ -83,8 +85,8 @@ TEST_F(SquatTest, NeverInKickOffsAndOwnSetPieces) {
   setBall(Eigen::Vector3d(0.3, 1, 0.04), Eigen::Vector3d(0, -3, 0));
   double now = 5;
   // Player of the left team: "left" modes are ours.
-  for (char const* mode : {"BeforeKickOff", "KickOff_Left", "KickOff_Right", "goal_kick_left", "goal_kick_right",
-                           "free_kick_left"}) {
+  for (char const* mode : {"BeforeKickOff", "KickOff_Left", "KickOff_Right", "goal_kick_left",
+                           "goal_kick_right", "free_kick_left"}) {
     receiveOnLeftFoot(now += 0.02, mode);
     EXPECT_FALSE(capable()) << mode;
   }

@@ -14,8 +14,8 @@ protected:
   void configure(std::string const& speeds) {
     std::string xml = "<behavior id=\"win\" type=\"SwingLeg\"><param><speeds>" + speeds + "</speeds></param>";
     for (int slot = 0; slot < 12; ++slot)
-      xml += "<slot index=\"0-" + std::to_string(slot) + "\"><behavior refid=\"move" + std::to_string(slot + 2) +
-             "\"/></slot>";
+      xml += "<slot index=\"0-" + std::to_string(slot) + "\"><behavior refid=\"move" +
+             std::to_string(slot + 2) + "\"/></slot>";
     xml += "</behavior>";
     for (int joint = 2; joint < 14; ++joint)
       xml += "<behavior id=\"move" + std::to_string(joint) + "\" type=\"MoveJoint\"><param><joint>" +
@@ -53,9 +53,10 @@ TEST_F(SwingLegTest, SpeedsMustBeTwelveNumbers) {
       build();
       ADD_FAILURE() << "built";
     } catch (std::runtime_error const& e) {
-      EXPECT_THAT(e.what(), testing::StartsWith("SwingLeg: \"/speeds\" of behavior 'win' in behavior tree 't' must "
-                                                "be twelve numbers, not \"" +
-                                                std::string(speeds) + "\""));
+      EXPECT_THAT(e.what(),
+                  testing::StartsWith("SwingLeg: \"/speeds\" of behavior 'win' in behavior tree 't' must "
+                                      "be twelve numbers, not \"" +
+                                      std::string(speeds) + "\""));
     }
     TearDown();
   }
