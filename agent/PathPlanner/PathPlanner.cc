@@ -20,29 +20,18 @@ constexpr double TOLERANCE = 0.001;
 
 Eigen::Vector4d const BLACK(0, 0, 0, 1);
 
-/// Bounds the planner's console lines to one per opponent record in a cycle, however many plans the
-/// behaviour tree makes in it.
-class ConsoleBudget {
-public:
-  void say(char const* line, double now, std::size_t perCycle) {
-    if (now != d_cycle) {
-      d_cycle = now;
-      d_lines = 0;
-    }
-    if (d_lines >= perCycle)
-      return;
-    ++d_lines;
-    std::cout << line << std::endl;
-  }
-
-private:
-  double d_cycle = -1;
-  std::size_t d_lines = 0;
-};
-
-ConsoleBudget s_console;
-
 } // namespace
+
+void PathPlanner::say(char const* line, double now, std::size_t perCycle) {
+  if (now != d_consoleCycle) {
+    d_consoleCycle = now;
+    d_consoleLines = 0;
+  }
+  if (d_consoleLines >= perCycle)
+    return;
+  ++d_consoleLines;
+  std::cout << line << std::endl;
+}
 
 std::vector<Eigen::Vector3d> PathPlanner::plan(Eigen::Vector3d const& target) {
   std::vector<Eigen::Vector3d> path;
@@ -80,11 +69,11 @@ void PathPlanner::plan(Eigen::Vector3d const& target, std::vector<Eigen::Vector3
     away.z() = 0;
     // An opponent on the target itself is beyond the way too (and gives no direction to build on).
     if (closest == me || closest == target || (away.x() == 0 && away.y() == 0)) {
-      s_console.say("Not in range", now, opponents.size());
+      say("Not in range", now, opponents.size());
       continue;
     }
     if (!((closest - o).norm() <= OBSTACLE_DISTANCE)) {
-      s_console.say("Too far from line", now, opponents.size());
+      say("Too far from line", now, opponents.size());
       continue;
     }
     Eigen::Vector3d u = 0.75 * away / away.norm();

@@ -10,13 +10,17 @@ WalkDirectionGoal WalkDirectionGoal::read(nalt::StateNode const& goal) {
   return walk;
 }
 
-nalt::rf<nalt::StateNode> WalkDirectionGoal::toGoal() const {
-  nalt::rf<nalt::StateNode> goal = new nalt::StateNode();
-  nalt::rf<nalt::AndNode> conjunct = goal->addDisjunct()->addConjunct();
-  conjunct->addVar("Dir", dir);
-  conjunct->addVar("Speed", speed, speed);
-  conjunct->addVar("FaceDir", faceDir);
-  return goal;
+SlotGoal WalkDirectionGoal::slotGoal() {
+  return SlotGoal({"DirX", "DirY", "DirZ", "Speed", "FaceDirX", "FaceDirY", "FaceDirZ"});
+}
+
+nalt::rf<nalt::StateNode> const& WalkDirectionGoal::writeTo(SlotGoal& goal) const {
+  for (unsigned i = 0; i < 3; ++i) {
+    goal.set(i, dir[i]);
+    goal.set(4 + i, faceDir[i]);
+  }
+  goal.set(3, speed);
+  return goal.goal();
 }
 
 } // namespace vorn

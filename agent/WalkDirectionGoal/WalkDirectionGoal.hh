@@ -3,6 +3,7 @@
 
 #include "AST/Goal.hh"
 #include "Ref/Ref.hh"
+#include "SlotGoal/SlotGoal.hh"
 
 #include <Eigen/Core>
 
@@ -17,9 +18,11 @@ struct WalkDirectionGoal {
 
   /// Reads the three variables; a missing one throws the goal's std::runtime_error naming it.
   static WalkDirectionGoal read(nalt::StateNode const& goal);
-  /// One disjunct with one conjunct holding, in this order, the vector "Dir", the range "Speed"
-  /// [speed, speed] and the vector "FaceDir".
-  nalt::rf<nalt::StateNode> toGoal() const;
+  /// A slot goal of the form handed on: one conjunct holding, in this order, the vector "Dir", the
+  /// range "Speed" and the vector "FaceDir", each exact.
+  static SlotGoal slotGoal();
+  /// Writes this goal into one made by slotGoal() and returns the goal tree.
+  nalt::rf<nalt::StateNode> const& writeTo(SlotGoal& goal) const;
 
   EIGEN_MAKE_ALIGNED_OPERATOR_NEW
 };

@@ -8,7 +8,7 @@
 namespace vorn {
 
 PlanPath::PlanPath(std::string const& id, std::string const& behaviorTreeId)
-    : nalt::Behavior("PlanPath", id, behaviorTreeId) {
+    : nalt::Behavior("PlanPath", id, behaviorTreeId), d_out(WalkDirectionGoal::slotGoal()) {
   buildStepTree({1});
 }
 
@@ -25,7 +25,7 @@ nalt::rf<nalt::StateNode> PlanPath::generateGoal(unsigned, unsigned) {
       break;
     }
   }
-  return walk.toGoal();
+  return walk.writeTo(d_out);
 }
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 
 #include "Behavior/Behavior.hh"
 #include "PathPlanner/PathPlanner.hh"
+#include "SlotGoal/SlotGoal.hh"
 
 #include <Eigen/Core>
 #include <string>
@@ -27,6 +28,7 @@ public:
 
 private:
   PathPlanner d_planner;
+  SlotGoal d_out;
   std::vector<Eigen::Vector3d> d_path;
 };
 
