@@ -2,6 +2,7 @@
 #define VORN_LOOKAROUND_HH
 
 #include "Behavior/Behavior.hh"
+#include "SlotGoal/SlotGoal.hh"
 
 #include <string>
 
@@ -16,6 +17,11 @@ public:
   LookAround(std::string const& id, std::string const& behaviorTreeId);
 
   nalt::rf<nalt::StateNode> generateGoal(unsigned step, unsigned slot) override;
+
+private:
+  SlotGoal d_pan;
+  SlotGoal d_tilt;
+  SlotGoal d_other;
 };
 
 } // namespace vorn
