@@ -150,7 +150,9 @@ int main(int argc, char** argv) {
 
   bool const live = isatty(STDERR_FILENO);
   auto const start = std::chrono::steady_clock::now();
-  auto elapsed = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  auto elapsed = [&start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   std::vector<TrialRuns> done;
   bool anyFailed = false;
   try {
@@ -166,7 +168,8 @@ int main(int argc, char** argv) {
         if (live)
           runSettings.tick = [&, run, count](Scene const& scene) {
             std::fprintf(stderr, "\r\033[K%s run %d/%d  simulated %.0f s  game time %.0f s  elapsed %s",
-                         trial->name.c_str(), run, count, scene.seconds(), scene.gameTime, clock(elapsed()).c_str());
+                         trial->name.c_str(), run, count, scene.seconds(), scene.gameTime,
+                         clock(elapsed()).c_str());
             std::fflush(stderr);
           };
         RunResult result = runTrial(*trial, runSettings);

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
   if (s_fd == -1 || inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
       connect(s_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     fail("cannot connect to the server");
-  sendText("(scene rsg/agent/nao/nao_hetero.rsg " + std::to_string(type) + ")");
+  // With a (syn), as the player sends it: a sync-mode server may wait for one before it builds the body.
+  sendText("(scene rsg/agent/nao/nao_hetero.rsg " + std::to_string(type) + ")(syn)");
   receive();
   sendText("(init (unum " + std::to_string(unum) + ")(teamname " + team + "))(syn)");
   for (long cycle = 1;; ++cycle) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace trials {
 
@@ -17,6 +18,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<bool> s_stop{false};
+
+/// Wall seconds without a cycle while a newcomer waits for its robot, after which it is started
+/// again, and how often.
+constexpr double s_joinStallSeconds = 15;
+constexpr int s_joinAttempts = 3;
+
+struct JoinStalled {};
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -107,38 +115,63 @@ Player& Arena::join(std::string const& team, int unum, std::string const& conf,
   player->label = team + " " + std::to_string(unum);
   Launch launch;
   launch.program = d_options.program;
-  launch.arguments = {"-t", team, "-c", conf, "-h", "127.0.0.1", "-p", std::to_string(d_server->agentPort()),
-                      "-u", std::to_string(unum), "-m", std::to_string(d_server->monitorPort())};
+  launch.arguments = {"-t", team,
+                      "-c", conf,
+                      "-h", "127.0.0.1",
+                      "-p", std::to_string(d_server->agentPort()),
+                      "-u", std::to_string(unum),
+                      "-m", std::to_string(d_server->monitorPort())};
   launch.arguments.insert(launch.arguments.end(), extra.begin(), extra.end());
   player->outputLog = d_options.logFolder + "/" + team + "-" + std::to_string(unum) + ".out";
   player->errorLog = d_options.logFolder + "/" + team + "-" + std::to_string(unum) + ".err";
   launch.output = player->outputLog;
   launch.errors = player->errorLog;
-  try {
-    player->process = std::make_unique<Process>(launch);
-  } catch (std::runtime_error const& error) {
-    throw RunFault(error.what());
-  }
   d_players.push_back(std::move(player));
   Player& joining = *d_players.back();
 
   auto const start = Clock::now();
-  while (joining.status == Player::Status::Playing) {
-    step();
-    Side const side = scene().sideOf(team);
-    if (side != Side::Unknown && scene().find(side, unum)) {
-      joining.side = side;
-      return joining;
+  struct Joining {
+    bool& flag;
+    ~Joining() { flag = false; }
+  } joiningNow{d_joining};
+  for (int attempt = 1;; ++attempt) {
+    try {
+      joining.process = std::make_unique<Process>(launch);
+    } catch (std::runtime_error const& error) {
+      throw RunFault(error.what());
     }
-    if (secondsBetween(start, Clock::now()) > d_options.joinSeconds) {
-      std::string what = "did not get onto the field within " + seconds(d_options.joinSeconds);
-      if (d_options.playerFaultEndsRun)
-        throw RunFault(joining.label + " " + what);
-      d_events.push_back(joining.label + " " + what);
+    d_joining = true;
+    try {
+      while (joining.status == Player::Status::Playing) {
+        step();
+        Side const side = scene().sideOf(team);
+        if (side != Side::Unknown && scene().find(side, unum)) {
+          joining.side = side;
+          return joining;
+        }
+        if (secondsBetween(start, Clock::now()) > d_options.joinSeconds) {
+          std::string what = "did not get onto the field within " + seconds(d_options.joinSeconds);
+          if (d_options.playerFaultEndsRun)
+            throw RunFault(joining.label + " " + what);
+          d_events.push_back(joining.label + " " + what);
+          return joining;
+        }
+      }
       return joining;
+    } catch (JoinStalled const&) {
+      // A sync-mode server at times waits for a newcomer that waits for its first message: it
+      // runs on once the newcomer is gone.
+      joining.process->stop(SIGKILL, 1.0);
+      joining.process.reset();
+      std::string what = joining.label + " started again: the server stalled on its arrival";
+      if (attempt == s_joinAttempts)
+        throw RunFault(what.substr(0, what.find(':')) +
+                       " never got onto the field: the server stalled on its arrival " +
+                       std::to_string(s_joinAttempts) + " times");
+      d_events.push_back(what);
+      d_lastMessage = Clock::now();
     }
   }
-  return joining;
 }
 
 Scene const& Arena::step() {
@@ -160,11 +193,18 @@ Scene const& Arena::step() {
     watch(now);
     if (next == Monitor::Next::Closed)
       throw RunFault("the server closed the monitor connection (" + d_monitor->closedBecause() + ")");
-    if (secondsBetween(d_lastMessage, now) > d_options.hangSeconds) {
-      if (!removeStalledPlayers())
+    double const quiet = secondsBetween(d_lastMessage, now);
+    // The server makes a newcomer's robot without running cycles (seconds on a loaded machine).
+    bool const joinStalled = d_joining && quiet > s_joinStallSeconds;
+    if (quiet > d_options.hangSeconds || joinStalled) {
+      std::string players;
+      if (removeStalledPlayers(players))
+        d_lastMessage = now;
+      else if (joinStalled)
+        throw JoinStalled();
+      else if (!d_joining)
         throw RunFault("the server ran no cycle for " + seconds(d_options.hangSeconds) +
-                       " while every player waited for it");
-      d_lastMessage = now;
+                       " while no player kept it waiting" + players);
     }
   }
 }
@@ -188,20 +228,30 @@ void Arena::send(std::string const& command) {
   }
 }
 
-void Arena::watch(Clock::time_point now) {
-  d_lastWatch = now;
+void Arena::checkServer() {
   if (!d_server->running())
     throw RunFault("the server died (" + d_server->fate() + "); its last words:\n" + d_server->logTail(5));
+}
+
+void Arena::watch(Clock::time_point now) {
+  d_lastWatch = now;
+  checkServer();
   for (auto& player : d_players) {
     if (player->status != Player::Status::Playing)
       continue;
     Process& process = *player->process;
     if (!process.running()) {
+      // A server that dies closes its connections before it can be collected: its players may
+      // end first. Its death is what to report then.
+      for (int tries = 0; tries < 10; ++tries) {
+        checkServer();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
       std::string what = process.fate();
       std::string line = lastLine(player->errorLog);
       if (!line.empty())
         what += ": " + line;
-      playerEnded(*player, process.failed() ? Player::Status::Crashed : Player::Status::Exited, what);
+      playerEnded(*player, process.crashed() ? Player::Status::Crashed : Player::Status::Exited, what);
       continue;
     }
     // Real time: the server runs on without a player, whose unread messages pile up.
@@ -214,24 +264,29 @@ void Arena::watch(Clock::time_point now) {
       else if (secondsBetween(player->unreadSince, now) > d_options.hangSeconds) {
         process.stop(SIGKILL, 1.0);
         playerEnded(*player, Player::Status::Hung,
-                    "stopped reading the server's messages for " + seconds(d_options.hangSeconds) + " (killed)");
+                    "stopped reading the server's messages for " + seconds(d_options.hangSeconds) +
+                        " (killed)");
       }
     }
   }
 }
 
-bool Arena::removeStalledPlayers() {
+bool Arena::removeStalledPlayers(std::string& waiting) {
   std::vector<Player*> stalled;
   for (auto& player : d_players) {
     if (player->status != Player::Status::Playing)
       continue;
     pid_t const pid = player->process->pid();
     Connection connection = connectionOf(pid, d_server->agentPort());
-    if (!connection.found)
+    if (!connection.found) {
+      waiting += "; " + player->label + " not connected";
       continue;
+    }
     Activity activity = activityOf(pid, connection.fd);
     if (activity == Activity::Running || activity == Activity::BlockedElsewhere)
       stalled.push_back(player.get());
+    else
+      waiting += "; " + player->label + (activity == Activity::Unknown ? " unknown" : " waiting");
   }
   for (Player* player : stalled) {
     player->process->stop(SIGKILL, 1.0);

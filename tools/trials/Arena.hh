@@ -92,7 +92,8 @@ public:
   Scene const& scene() const { return d_monitor->scene(); }
 
   /// Starts a player (-t team -c conf -h 127.0.0.1 -p AGENT -u unum -m MONITOR, then extra) and
-  /// reads on until its robot is on the field with its number. A player that ends, hangs or does
+  /// reads on until its robot is on the field with its number (started again, twice at most, when
+  /// the server stalls on its arrival). A player that ends, hangs or does
   /// not get there within the join time is a RunFault where player faults end the run; otherwise
   /// it is returned as it is (its status says what happened).
   Player& join(std::string const& team, int unum, std::string const& conf,
@@ -102,6 +103,8 @@ public:
   Scene const& step();
   /// Steps for the given simulation seconds, or until done(scene) holds; returns whether done held.
   bool run(double seconds, std::function<bool(Scene const&)> const& done = nullptr);
+  /// Watches the server and the players now (RunFault as step() does).
+  void check() { watch(std::chrono::steady_clock::now()); }
   /// Sends a monitor command (RunFault when the server does not take it).
   void send(std::string const& command);
 
@@ -118,9 +121,11 @@ public:
 
 private:
   void watch(std::chrono::steady_clock::time_point now);
-  /// After a stall of a sync-mode server: kills the players that do not wait for it; false when
-  /// every player waits.
-  bool removeStalledPlayers();
+  /// RunFault when the server has died.
+  void checkServer();
+  /// After a stall of a sync-mode server: kills the players that do not wait for it; false (and
+  /// what each player does in waiting) when none was found.
+  bool removeStalledPlayers(std::string& waiting);
   void playerEnded(Player& player, Player::Status status, std::string const& what);
 
   ArenaOptions d_options;
@@ -133,6 +138,8 @@ private:
   std::chrono::steady_clock::time_point d_lastMessage;
   std::chrono::steady_clock::time_point d_lastWatch;
   std::chrono::steady_clock::time_point d_lastTick;
+  /// While join() waits for a new robot.
+  bool d_joining = false;
 };
 
 } // namespace trials

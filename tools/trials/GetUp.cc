@@ -13,7 +13,8 @@ constexpr double s_getUpTimeLimit = 30.0;
 constexpr double s_standingTime = 1.0;
 
 void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, bool front) {
-  Player& player = arena.join(s_trialTeam, 1, confFor(*findTrial(front ? "getup-front" : "getup-back"), settings));
+  Player& player =
+      arena.join(s_trialTeam, 1, confFor(*findTrial(front ? "getup-front" : "getup-back"), settings));
   arena.run(1.0);
   placeRobot(arena, player, -5, 0, 0, 1.0);
   setPlayMode(arena, "PlayOn");

@@ -58,7 +58,8 @@ void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
       figures.status = statusName(player->status);
       figures.what = player->what;
     }
-    if (player->status == Player::Status::Playing && atKickOff.count(player.get()) && player->process->running()) {
+    if (player->status == Player::Status::Playing && atKickOff.count(player.get()) &&
+        player->process->running()) {
       Usage const now = usageOf(player->process->pid());
       if (cycles > 0)
         figures.cpuPerCycleMs = (now.cpuSeconds - atKickOff[player.get()].cpuSeconds) / cycles * 1000;

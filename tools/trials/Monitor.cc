@@ -34,8 +34,8 @@ Monitor::Monitor(int port, double connectSeconds) : d_buffer(1 << 16) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  auto const end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(connectSeconds));
+  auto const end = Clock::now() +
+                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(connectSeconds));
   for (;;) {
     d_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (d_fd == -1)
@@ -73,7 +73,7 @@ void Monitor::closeBecause(std::string const& why) {
 
 Monitor::Next Monitor::next(double seconds) {
   auto const end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(std::max(0.0, seconds)));
+                                      std::chrono::duration<double>(std::max(0.0, seconds)));
   for (;;) {
     if (takeFrame())
       return Next::Message;

@@ -96,7 +96,8 @@ Activity activityOf(pid_t pid, int fd) {
   std::string text;
   std::getline(stat, text);
   std::size_t const close = text.rfind(')');
-  if (close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't'))
+  if (close != std::string::npos && close + 2 < text.size() &&
+      (text[close + 2] == 'T' || text[close + 2] == 't'))
     return Activity::BlockedElsewhere;
 #if defined(__x86_64__)
   std::ifstream call(procPath(pid, "syscall"));

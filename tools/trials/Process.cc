@@ -155,7 +155,7 @@ void Process::collect(int status) {
     int signal = WTERMSIG(status);
     char const* name = strsignal(signal);
     d_fate = "killed by signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : "");
-    d_failed = !d_stopping;
+    d_failed = d_crashed = !d_stopping;
   } else {
     d_fate = "ended";
     d_failed = !d_stopping;

@@ -44,6 +44,8 @@ public:
   std::string const& fate() const { return d_fate; }
   /// Whether it ended by a signal that this process did not send, or with a status other than 0.
   bool failed() const { return d_failed; }
+  /// Whether it ended by a signal that this process did not send.
+  bool crashed() const { return d_crashed; }
 
   /// Sends the signal, then SIGKILL when it has not ended after graceSeconds, and collects the
   /// exit. A process that ends this way has not failed (it was asked to end).
@@ -55,6 +57,7 @@ private:
   pid_t d_pid = -1;
   bool d_stopping = false;
   bool d_failed = false;
+  bool d_crashed = false;
   std::string d_fate;
 };
 

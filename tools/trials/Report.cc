@@ -117,8 +117,8 @@ std::string summary(std::vector<TrialRuns> const& trials) {
       text << padded(trial.trial->name, 13) << padded(name, 18) << padded(unit, 6)
            << padded(formatValue(spread.min, unit), 9) << padded(formatValue(spread.median, unit), 9)
            << padded(formatValue(spread.max, unit), 9)
-           << padded(std::isnan(spread.mean) ? "-" : printed("%.2f", spread.mean), 9)
-           << values[name].size() << "/" << runs << "\n";
+           << padded(std::isnan(spread.mean) ? "-" : printed("%.2f", spread.mean), 9) << values[name].size()
+           << "/" << runs << "\n";
     }
     if (failed > 0 || names.empty())
       text << padded(trial.trial->name, 13) << failed << " of " << runs << " runs failed\n";

@@ -16,8 +16,9 @@ void playGetUpBack(Arena& arena, TrialSettings const& settings, RunResult& resul
 void playKick(Arena& arena, TrialSettings const& settings, RunResult& result);
 void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result);
 
-/// The player's robot as the monitor shows it now; RunFault when it is no longer on the field.
-Robot const& robotOf(Arena const& arena, Player const& player);
+/// The player's robot as the monitor shows it now; RunFault when it is no longer on the field
+/// (saying how the player ended when it did: the server removes the robot of a player that ends).
+Robot const& robotOf(Arena& arena, Player const& player);
 
 /// Puts the player's robot upright at (x, y) facing heading (radians) and lets it settle for the
 /// given simulation seconds.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace trials {
 
@@ -24,10 +25,11 @@ std::vector<Trial> const& allTrials() {
       {"turn", "turns half round on the spot: time, drift, falls", 5, playTurn},
       {"getup-front", "tips onto its front and gets up: time from lying to standing, success", 5,
        playGetUpFront},
-      {"getup-back", "tips onto its back and gets up: time from lying to standing, success", 5, playGetUpBack},
+      {"getup-back", "tips onto its back and gets up: time from lying to standing, success", 5,
+       playGetUpBack},
       {"kick", "kicks a ball placed in front of it: distance, direction error", 5, playKick},
-      {"match", "two teams of 11 for the game time: goals, falls, stopped players, CPU and memory", 1, playMatch,
-       true},
+      {"match", "two teams of 11 for the game time: goals, falls, stopped players, CPU and memory", 1,
+       playMatch, true},
   };
   return trials;
 }
@@ -78,14 +80,21 @@ RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
   return result;
 }
 
-Robot const& robotOf(Arena const& arena, Player const& player) {
-  Robot const* robot = arena.scene().find(player.side, player.unum);
-  if (!robot)
-    throw RunFault(player.label + " left the field");
-  return *robot;
+Robot const& robotOf(Arena& arena, Player const& player) {
+  if (Robot const* robot = arena.scene().find(player.side, player.unum))
+    return *robot;
+  // Its connection may close a moment before its end can be collected.
+  for (int tries = 0; tries < 20 && player.status == Player::Status::Playing; ++tries) {
+    arena.check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (player.status != Player::Status::Playing)
+    throw RunFault(player.label + " " + statusName(player.status) + ": " + player.what);
+  throw RunFault(player.label + " left the field");
 }
 
-void placeRobot(Arena& arena, Player const& player, double x, double y, double heading, double settleSeconds) {
+void placeRobot(Arena& arena, Player const& player, double x, double y, double heading,
+                double settleSeconds) {
   Robot const& robot = robotOf(arena, player);
   // Dropped from a little above where it stands, so no foot starts in the ground whatever its type.
   double const z = robot.standing() ? robot.torso.z + 0.02 : 0.5;

@@ -1,6 +1,6 @@
 // The monitor link's framing against a stand-in server, and the monitor commands' text.
-#include "support/StandInServer.hh"
 #include "trials/Monitor.hh"
+#include "support/StandInServer.hh"
 
 #include <cmath>
 #include <gtest/gtest.h>

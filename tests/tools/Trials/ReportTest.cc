@@ -1,6 +1,6 @@
 // How runs are summed up and written out.
-#include "support/TestData.hh"
 #include "trials/Report.hh"
+#include "support/TestData.hh"
 
 #include <cmath>
 #include <cstdio>
@@ -30,9 +30,11 @@ TEST(Report, SummaryCountsTheRunsThatMeasuredEachFigureAndTheFailures) {
   slow.add("falls", "", 2);
   failed.failure = "VornA 1 crashed: killed by signal 11";
   std::string const text = summary({{&walk, {good, slow, failed}}});
-  EXPECT_NE(std::string::npos, text.find("walk         speed             m/s   0.25     0.38     0.50     0.38     2/3"))
+  EXPECT_NE(std::string::npos,
+            text.find("walk         speed             m/s   0.25     0.38     0.50     0.38     2/3"))
       << text;
-  EXPECT_NE(std::string::npos, text.find("walk         falls                   0        1        2        1.00     2/3"))
+  EXPECT_NE(std::string::npos,
+            text.find("walk         falls                   0        1        2        1.00     2/3"))
       << text;
   EXPECT_NE(std::string::npos, text.find("walk         1 of 3 runs failed")) << text;
   std::string const line = runLine(walk, 3, 3, failed);

@@ -1,7 +1,7 @@
 // Reading the monitor stream's scene graph: robots, ball and game state, whole graphs and changes,
 // and messages no server sends.
-#include "support/TestData.hh"
 #include "trials/SceneGraph.hh"
+#include "support/TestData.hh"
 
 #include <cmath>
 #include <gtest/gtest.h>
