@@ -76,8 +76,10 @@ void IKLocusGaitGenerator::readBody() {
   d_standAngles.segment<4>(nalt::Types::LLEG1) = l.head<4>();
   d_standAngles.segment<4>(nalt::Types::RLEG1) = r.head<4>();
   d_standAngles(nalt::Types::LARM1) = d_standAngles(nalt::Types::RARM1) = -M_PI / 2;
-  d_standAngles(nalt::Types::LLEG5) = -(d_standAngles(nalt::Types::LLEG2) + d_standAngles(nalt::Types::LLEG4));
-  d_standAngles(nalt::Types::RLEG5) = -(d_standAngles(nalt::Types::RLEG2) + d_standAngles(nalt::Types::RLEG4));
+  d_standAngles(nalt::Types::LLEG5) =
+      -(d_standAngles(nalt::Types::LLEG2) + d_standAngles(nalt::Types::LLEG4));
+  d_standAngles(nalt::Types::RLEG5) =
+      -(d_standAngles(nalt::Types::RLEG2) + d_standAngles(nalt::Types::RLEG4));
 }
 
 void IKLocusGaitGenerator::generate(GaitParams const* params) {

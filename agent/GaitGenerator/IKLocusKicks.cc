@@ -71,7 +71,8 @@ void IKLocusGaitGenerator::readKicks() {
     Kick k;
     k.id = element.getProp("id");
     std::cout << "Found kick: " << reinterpret_cast<char const*>(element->name) << " " << k.id << std::endl;
-    std::string where = "(IKLocusGenerator) /conf/kicks/kick[" + std::to_string(index) + "] (id '" + k.id + "')";
+    std::string where =
+        "(IKLocusGenerator) /conf/kicks/kick[" + std::to_string(index) + "] (id '" + k.id + "')";
 
     k.stanceFootMin = planar(element, "stancefootmin");
     k.stanceFootMax = planar(element, "stancefootmax");
@@ -135,14 +136,16 @@ void IKLocusGaitGenerator::kick(GaitParams const* params) {
   setOutputs(doStep(), currentJointAngles(), 1.0);
 }
 
-IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::chooseKick(double a, Eigen::Vector3d const& ball) const {
+IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::chooseKick(double a,
+                                                                   Eigen::Vector3d const& ball) const {
   // The constructor guarantees a kick. Angles are compared as they are, unwrapped.
   Kick const* best = &d_kicks.front();
   double bestOff = std::abs(a - best->azimuth);
   for (std::size_t i = 1; i < d_kicks.size(); ++i) {
     Kick const& k = d_kicks[i];
     double off = std::abs(a - k.azimuth);
-    if (off < bestOff || (off == bestOff && (ball + k.requiredPos).norm() < (ball + best->requiredPos).norm())) {
+    if (off < bestOff ||
+        (off == bestOff && (ball + k.requiredPos).norm() < (ball + best->requiredPos).norm())) {
       best = &k;
       bestOff = off;
     }
@@ -170,7 +173,8 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
       }
 
   // The facing in which the kick sends the ball the wanted way.
-  Eigen::Vector3d kickFacing = Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
+  Eigen::Vector3d kickFacing =
+      Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
   double d = target.norm();
   // At the target there is no way to go: step on the spot.
   Eigen::Vector3d way = Util::normalizedOr(target, Eigen::Vector3d::Zero());

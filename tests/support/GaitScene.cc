@@ -21,11 +21,11 @@ std::string vector(std::string const& name, std::string const& xy) {
 } // namespace
 
 std::string GaitScene::kick(std::string const& id, std::string const& swingFoot, std::string const& kickDir,
-                            std::string const& requiredPos, std::string const& boxMin, std::string const& boxMax,
-                            std::string const& more) {
+                            std::string const& requiredPos, std::string const& boxMin,
+                            std::string const& boxMax, std::string const& more) {
   return "<kick id=\"" + id + "\"><swingfoot>" + swingFoot + "</swingfoot>" + vector("kickdir", kickDir) +
-         vector("requiredpos", requiredPos) + vector("stancefootmin", boxMin) + vector("stancefootmax", boxMax) +
-         more + "</kick>";
+         vector("requiredpos", requiredPos) + vector("stancefootmin", boxMin) +
+         vector("stancefootmax", boxMax) + more + "</kick>";
 }
 
 std::string GaitScene::defaultKicks() {
@@ -72,7 +72,8 @@ vorn::GaitGenerator::JointValues GaitScene::joints() const {
 Eigen::Vector3d GaitScene::ankle(nalt::Types::Side side) const {
   nalt::Types::Joint hip = side == nalt::Types::LEFT ? nalt::Types::LLEG1 : nalt::Types::RLEG1;
   nalt::Types::Joint ankle = side == nalt::Types::LEFT ? nalt::Types::LLEG5 : nalt::Types::RLEG5;
-  return model().getJoint(ankle)->d_transform.translation() - model().getJoint(hip)->d_transform.translation();
+  return model().getJoint(ankle)->d_transform.translation() -
+         model().getJoint(hip)->d_transform.translation();
 }
 
 void GaitScene::ballLocal(double x, double y) {

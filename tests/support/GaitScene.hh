@@ -28,13 +28,13 @@ public:
   static std::string gait(std::string const& type, std::string const& parameters = "");
   /// One "kick" element; vectors as "x y".
   static std::string kick(std::string const& id, std::string const& swingFoot, std::string const& kickDir,
-                          std::string const& requiredPos, std::string const& boxMin, std::string const& boxMax,
-                          std::string const& more = "");
+                          std::string const& requiredPos, std::string const& boxMin,
+                          std::string const& boxMax, std::string const& more = "");
   /// A right-foot and a left-foot kick forward, with boxes that take any stance.
   static std::string defaultKicks();
 
-  explicit GaitScene(std::string const& gaitElement = gait("iklocus"), std::string const& kicks = defaultKicks(),
-                     std::string const& more = "");
+  explicit GaitScene(std::string const& gaitElement = gait("iklocus"),
+                     std::string const& kicks = defaultKicks(), std::string const& more = "");
 
   /// Replaces the configuration (the models stay).
   void configure(std::string const& gaitElement, std::string const& kicks, std::string const& more = "");

@@ -16,9 +16,9 @@ using vorn::GaitParams;
 namespace {
 
 bool finite(vorn::IKLocusGaitGenerator::Step const& s) {
-  return std::isfinite(s.height + s.side + s.length + s.zBase + s.turn + s.hipYawPitch) && s.direction.allFinite() &&
-         s.faceDir.allFinite() && s.leftStart.allFinite() && s.leftEnd.allFinite() && s.rightStart.allFinite() &&
-         s.rightEnd.allFinite();
+  return std::isfinite(s.height + s.side + s.length + s.zBase + s.turn + s.hipYawPitch) &&
+         s.direction.allFinite() && s.faceDir.allFinite() && s.leftStart.allFinite() &&
+         s.leftEnd.allFinite() && s.rightStart.allFinite() && s.rightEnd.allFinite();
 }
 
 TEST(GaitOutputs, RandomGoalsBodiesBallsAndClocksNeverGiveANonFiniteOutput) {

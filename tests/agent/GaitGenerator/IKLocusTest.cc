@@ -87,7 +87,8 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<doublesupportratio>1.5</doublesupportratio>", "", "/doublesupportratio must be between 0 and 1"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
-      {"", "<kicks>" + right + "<kick id='b'><swingfoot>left</swingfoot><brakedist>0</brakedist></kick></kicks>",
+      {"",
+       "<kicks>" + right + "<kick id='b'><swingfoot>left</swingfoot><brakedist>0</brakedist></kick></kicks>",
        "kick[2] (id 'b'): brakedist must be above 0"},
       {"", "<kicks><kick><swingfoot>left</swingfoot><startturndist>0.5</startturndist></kick></kicks>",
        "endturndist must be less than startturndist"},
@@ -95,7 +96,8 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
        "minspeed must be between 0 and 1"},
   };
   for (Case const& c : cases) {
-    scene.configure(GaitScene::gait("iklocus", c.gait), c.kicks.empty() ? "<kicks>" + right + "</kicks>" : c.kicks);
+    scene.configure(GaitScene::gait("iklocus", c.gait),
+                    c.kicks.empty() ? "<kicks>" + right + "</kicks>" : c.kicks);
     std::string error = errorOf([] { IKLocusGaitGenerator gait("g"); });
     EXPECT_NE(std::string::npos, error.find(c.error)) << c.gait << c.kicks << ": " << error;
   }
@@ -258,7 +260,8 @@ TEST_F(IKLocus, StandMovesEveryJointATenthOfTheWayToTheStance) {
   stance(Types::LARM1) = stance(Types::RARM1) = -M_PI / 2;
   vorn::GaitGenerator::JointValues expected = 0.1 * (stance - current);
   EXPECT_TRUE(gait.getJointVelocities().isApprox(expected, 1e-12))
-      << gait.getJointVelocities().transpose() << "\n" << expected.transpose();
+      << gait.getJointVelocities().transpose() << "\n"
+      << expected.transpose();
   // Head and ankle rolls go to 0.
   EXPECT_NEAR(-0.03, gait.getJointVelocities()(Types::HEAD1), 1e-12);
   EXPECT_NEAR(-0.03, gait.getJointVelocities()(Types::LLEG6), 1e-12);
@@ -268,7 +271,8 @@ TEST_F(IKLocus, StandMovesEveryJointATenthOfTheWayToTheStance) {
 
 TEST_F(IKLocus, FedBackThroughTheBodyTheAnklesFollowTheLocus) {
   // Without the torso's lean the legs' angles alone place the ankles.
-  scene.configure(GaitScene::gait("iklocus", "<leanfix>0</leanfix><leanvel>0</leanvel>"), GaitScene::defaultKicks());
+  scene.configure(GaitScene::gait("iklocus", "<leanfix>0</leanfix><leanvel>0</leanvel>"),
+                  GaitScene::defaultKicks());
   IKLocusGaitGenerator gait("g");
   GaitParams const curve = GaitParams::walk({3, 10, 0}, {1, 0.5, 0});
   double lifted = 0, turned = 0;
@@ -277,7 +281,8 @@ TEST_F(IKLocus, FedBackThroughTheBodyTheAnklesFollowTheLocus) {
     scene.follow(gait);
     EXPECT_LT((scene.ankle(Types::LEFT) - gait.getLeftAnkle()).norm(), 1e-3) << k;
     EXPECT_LT((scene.ankle(Types::RIGHT) - gait.getRightAnkle()).norm(), 1e-3) << k;
-    lifted = std::max(lifted, std::max(gait.getLeftAnkle().z(), gait.getRightAnkle().z()) - gait.neutral().z());
+    lifted =
+        std::max(lifted, std::max(gait.getLeftAnkle().z(), gait.getRightAnkle().z()) - gait.neutral().z());
     turned = std::min(turned, scene.joints()(Types::LLEG1));
   }
   // The walk did lift its feet and turn its hips.

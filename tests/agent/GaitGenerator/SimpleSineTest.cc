@@ -44,7 +44,8 @@ protected:
     return o;
   }
 
-  GaitScene scene{GaitScene::gait("simplesine", "<upamp>10</upamp><forwardamp>6</forwardamp><sideamp>4</sideamp>")};
+  GaitScene scene{
+      GaitScene::gait("simplesine", "<upamp>10</upamp><forwardamp>6</forwardamp><sideamp>4</sideamp>")};
   SimpleSineGaitGenerator gait{"g"};
 };
 
@@ -82,7 +83,8 @@ TEST_F(SimpleSine, TheRequestsFirstThreeNumbersAreTheWayToGo) {
       fresh.generate(&c.request);
     }
     out = fresh.getJointVelocities();
-    EXPECT_TRUE(out.isApprox(atPhaseZero(10 * degree, c.forward, c.sway), 1e-9)) << c.what << ": " << out.transpose();
+    EXPECT_TRUE(out.isApprox(atPhaseZero(10 * degree, c.forward, c.sway), 1e-9))
+        << c.what << ": " << out.transpose();
   }
 }
 

@@ -15,7 +15,8 @@ nalt::rf<nalt::StateNode> GaitGeneratorBehavior::getCurrentState() {
   return nalt::rf<nalt::StateNode>();
 }
 
-nalt::ConfidenceInterval GaitGeneratorBehavior::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
+nalt::ConfidenceInterval GaitGeneratorBehavior::getCapability(nalt::rf<nalt::StateNode>,
+                                                              nalt::rf<nalt::StateNode>) {
   return nalt::ConfidenceInterval(1, 0);
 }
 

@@ -28,7 +28,8 @@ public:
   /// None: the behaviour keeps no state.
   nalt::rf<nalt::StateNode> getCurrentState() override;
   /// (1, 0) whatever the goal.
-  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state, nalt::rf<nalt::StateNode> goal) override;
+  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
+                                         nalt::rf<nalt::StateNode> goal) override;
   /// Makes this cycle's request; true. Without a current gait generator: std::runtime_error.
   bool run() override;
 };
