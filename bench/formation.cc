@@ -32,9 +32,9 @@
 
 namespace {
 
-char const* const types[] = {"StaticFormation",     "WaitFormation",      "AttackerFormation",
-                             "NarrowZoneFormation", "WingmanFormation",   "DefensiveFormation",
-                             "ManMarkingFormation", "AnchoredFormation",  "ElasticFormation"};
+char const* const types[] = {"StaticFormation",     "WaitFormation",     "AttackerFormation",
+                             "NarrowZoneFormation", "WingmanFormation",  "DefensiveFormation",
+                             "ManMarkingFormation", "AnchoredFormation", "ElasticFormation"};
 
 char const* const formations = R"(<conf>
   <formation id="StaticFormation" type="StaticFormation"><param><loc x="-3" y="1"/></param></formation>
@@ -80,8 +80,9 @@ struct FullField {
     nalt::WorldModel const& world = nalt::SWorldModel::getInstance();
     double fl = world.getFieldLength() / 2, fw = world.getFieldWidth() / 2, gw = world.getGoalWidth() / 2;
     double gh = world.getGoalHeight();
-    Eigen::Vector3d const landmarks[] = {{-fl, fw, 0},  {-fl, -fw, 0}, {fl, fw, 0},  {fl, -fw, 0}, {-fl, gw, gh},
-                                         {-fl, -gw, gh}, {fl, gw, gh},  {fl, -gw, gh}, {0, 0, 0}};
+    Eigen::Vector3d const landmarks[] = {{-fl, fw, 0}, {-fl, -fw, 0}, {fl, fw, 0},
+                                         {fl, -fw, 0}, {-fl, gw, gh}, {-fl, -gw, gh},
+                                         {fl, gw, gh}, {fl, -gw, gh}, {0, 0, 0}};
     for (size_t i = 0; i < localizer.getLandmarks().size(); ++i)
       place(*localizer.getLandmarks()[i], landmarks[i], Eigen::Vector3d::Zero());
     place(*localizer.getBall(), {-1, 2, 0.04}, {1, 0.5, 0});

@@ -30,7 +30,8 @@ Eigen::Vector3d AttractedFormation::getAttractedPositionGlobal(Eigen::Vector3d c
   Eigen::Vector3d me = myGlobal();
   me.z() = 0;
   // The ball's pull depends on how far the formation point is from the ball, not the agent.
-  float ballPull = Util::getAttraction(static_cast<float>((ballRest - p).norm()), d_ballAttraction, d_ballDamping);
+  float ballPull =
+      Util::getAttraction(static_cast<float>((ballRest - p).norm()), d_ballAttraction, d_ballDamping);
   float formationPull =
       Util::getAttraction(static_cast<float>((p - me).norm()), d_formationAttraction, d_formationDamping);
   nalt::rf<nalt::PlayerInfo> const& possessor = Util::s_possessor;

@@ -22,7 +22,8 @@ NarrowZoneFormation::NarrowZoneFormation(std::string const& id) : Formation(id) 
   d_limitMin = getRequiredParam("/limit-x/@min");
   d_limitMax = getRequiredParam("/limit-x/@max");
   if (d_limitMax <= d_limitMin)
-    throw std::runtime_error("NarrowZoneFormation (" + id + ") requires x limit min to be less than the max.");
+    throw std::runtime_error("NarrowZoneFormation (" + id +
+                             ") requires x limit min to be less than the max.");
 }
 
 Eigen::Vector3d NarrowZoneFormation::getPositionGlobal() const {

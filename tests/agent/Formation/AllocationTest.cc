@@ -2,36 +2,13 @@
 #include "Formation/Formation.hh"
 #include "FormationFactory/FormationFactory.hh"
 #include "support/ConfText.hh"
+#include "support/CountingNew.hh"
 #include "support/Formations.hh"
 #include "support/PlayerScene.hh"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-bool counting = false;
-int allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-  if (counting)
-    ++allocations;
-  if (void* p = std::malloc(size ? size : 1))
-    return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include <cmath>
 
 namespace {
 
@@ -70,13 +47,12 @@ TEST(FormationAllocation, EveryTypeAnswersWithoutAllocating) {
     formations.push_back(entry.second.get());
 
   double sum = 0;
-  counting = true;
-  allocations = 0;
+  testsupport::startCountingAllocations();
   for (int cycle = 0; cycle < 3; ++cycle)
     for (vorn::Formation* f : formations)
       sum += f->getPositionGlobal().sum() + f->getPositionLocal().sum() + f->getFaceDirectionLocal().sum() +
              f->getSpeed();
-  counting = false;
+  long allocations = testsupport::stopCountingAllocations();
   EXPECT_EQ(0, allocations);
   EXPECT_TRUE(std::isfinite(sum));
   vorn::Formation::s_formationById.clear();

@@ -15,8 +15,9 @@ using testsupport::seenFrom;
 class AttractionFormations : public FormationScene {
 protected:
   nalt::rf<vorn::AnchoredFormation> anchored(double x, double y, std::string const& pulls) {
-    return nalt::rf_dynamic_cast<vorn::AnchoredFormation>(buildFormation(
-        "AnchoredFormation", "<anchor x='" + std::to_string(x) + "' y='" + std::to_string(y) + "'/>" + pulls));
+    return nalt::rf_dynamic_cast<vorn::AnchoredFormation>(
+        buildFormation("AnchoredFormation",
+                       "<anchor x='" + std::to_string(x) + "' y='" + std::to_string(y) + "'/>" + pulls));
   }
 };
 FORMATION_SIDES(AttractionFormations);

@@ -96,7 +96,8 @@ TEST_P(FixedFormations, NarrowZoneFollowsTheBallBetweenItsLimits) {
 TEST_P(FixedFormations, NarrowZoneFacesHalfwayToTheirGoalAndHoldsStillInTheirKickOff) {
   scene.me(0, 0, 0).playMode(Types::PLAY_ON);
   scene.ball(3, 2);
-  auto f = nalt::rf_dynamic_cast<vorn::NarrowZoneFormation>(buildFormation("NarrowZoneFormation", narrowZone));
+  auto f =
+      nalt::rf_dynamic_cast<vorn::NarrowZoneFormation>(buildFormation("NarrowZoneFormation", narrowZone));
   // Ball (3, 2) and their goal (15, 0) seen facing +x from the centre: (-2, 3) and (0, 15).
   EXPECT_POINT(-1, 9, 0, f->getFaceDirectionLocal());
   EXPECT_TRUE(f->applicable());
@@ -121,9 +122,9 @@ TEST_P(FixedFormations, NarrowZoneRefusesMissingParametersAndLimitsWithoutRoom) 
   }
   for (char const* limits : {"<limit-x min='2' max='2'/>", "<limit-x min='3' max='2'/>"}) {
     try {
-      buildFormation("NarrowZoneFormation",
-                     std::string("<offset-from-ball x='1' y-defensive='1' y-aggressive='-1' y-scale='0.5'/>") +
-                         limits);
+      buildFormation(
+          "NarrowZoneFormation",
+          std::string("<offset-from-ball x='1' y-defensive='1' y-aggressive='-1' y-scale='0.5'/>") + limits);
       FAIL() << "no error for " << limits;
     } catch (std::runtime_error const& e) {
       EXPECT_STREQ("NarrowZoneFormation (f) requires x limit min to be less than the max.", e.what());

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 // A scene for shirt 2 on the side the test is run for, and the formation types registered. The field
 // frame is our team's whichever side we play on, so every point must come out the same on both; only
 // the server's play-mode names differ.
@@ -20,18 +19,18 @@ protected:
   testsupport::PlayerScene scene;
 };
 
-#define EXPECT_POINT(ex, ey, ez, actual)                                                                   \
-  do {                                                                                                  \
-    Eigen::Vector3d const a_ = (actual);                                                                \
-    EXPECT_NEAR((ex), a_.x(), 1e-6);                                                                     \
-    EXPECT_NEAR((ey), a_.y(), 1e-6);                                                                     \
-    EXPECT_NEAR((ez), a_.z(), 1e-6);                                                                     \
+#define EXPECT_POINT(ex, ey, ez, actual)                                                                     \
+  do {                                                                                                       \
+    Eigen::Vector3d const a_ = (actual);                                                                     \
+    EXPECT_NEAR((ex), a_.x(), 1e-6);                                                                         \
+    EXPECT_NEAR((ey), a_.y(), 1e-6);                                                                         \
+    EXPECT_NEAR((ez), a_.z(), 1e-6);                                                                         \
   } while (0)
 
-#define FORMATION_SIDES(suite)                                                                          \
-  INSTANTIATE_TEST_SUITE_P(BothSides, suite, ::testing::Values(nalt::Types::LEFT, nalt::Types::RIGHT),  \
-                           [](::testing::TestParamInfo<nalt::Types::Side> const& info) {                \
-                             return info.param == nalt::Types::LEFT ? "Left" : "Right";                 \
+#define FORMATION_SIDES(suite)                                                                               \
+  INSTANTIATE_TEST_SUITE_P(BothSides, suite, ::testing::Values(nalt::Types::LEFT, nalt::Types::RIGHT),       \
+                           [](::testing::TestParamInfo<nalt::Types::Side> const& info) {                     \
+                             return info.param == nalt::Types::LEFT ? "Left" : "Right";                      \
                            })
 
 #endif

@@ -75,7 +75,8 @@ TEST_P(PlayerFormations, DefensiveLineByPositionNumber) {
   };
   // n = 2: 4.5 m behind the ball (or the centre line), 1 m out on the ball's side, never below -8.5;
   // a ball on the middle line counts as on the -y side.
-  for (Case c : {Case{3, 1, -4.5, 2}, Case{-2, -1, -6.5, -2}, Case{-6, 0, -8.5, -1}, Case{-1, 0.5, -5.5, 1.5}}) {
+  for (Case c :
+       {Case{3, 1, -4.5, 2}, Case{-2, -1, -6.5, -2}, Case{-6, 0, -8.5, -1}, Case{-1, 0.5, -5.5, 1.5}}) {
     scene.ball(c.bx, c.by);
     SCOPED_TRACE(testing::Message() << "ball " << c.bx << ", " << c.by);
     EXPECT_POINT(c.x, c.y, 0, f->getPositionGlobal());
@@ -115,7 +116,8 @@ TEST_P(PlayerFormations, ManMarkingTakesTheRankedOpponentByWholeMetres) {
   };
   // 2.9 and 2.1 both count as 2 m: shirt 2 comes first although 3 is nearer. 4 and the unseen ones
   // all count as 5 m.
-  for (Case c : {Case{"1", 7.9, 3}, Case{"2", 5, 5.1}, Case{"2.9", 5, 5.1}, Case{"3", 0, 3}, Case{"10", 0, 0}}) {
+  for (Case c :
+       {Case{"1", 7.9, 3}, Case{"2", 5, 5.1}, Case{"2.9", 5, 5.1}, Case{"3", 0, 3}, Case{"10", 0, 0}}) {
     auto f = nalt::rf_dynamic_cast<vorn::ManMarkingFormation>(
         buildFormation("ManMarkingFormation", std::string("<location index='") + c.rank + "'/>"));
     SCOPED_TRACE(testing::Message() << "rank " << c.rank);
@@ -144,14 +146,15 @@ TEST_P(PlayerFormations, PlayerCountsOutsideTheirRangeStopStartUp) {
   };
   std::string const rank = "/conf/formation[@id='f']/param/location/@index";
   std::string const posnum = "/conf/formation[@id='f']/param/posnum[@unum='2']";
-  for (Case const& c : {Case{"ManMarkingFormation", "", rank}, Case{"ManMarkingFormation", "<location index='0'/>", rank},
-                        Case{"ManMarkingFormation", "<location index='-1'/>", rank},
-                        Case{"ManMarkingFormation", "<location index='11'/>", rank},
-                        Case{"ManMarkingFormation", "<location index='4294967297'/>", rank},
-                        Case{"ManMarkingFormation", "<location index='first'/>", rank},
-                        Case{"DefensiveFormation", "<posnum unum='2'>-1</posnum>", posnum},
-                        Case{"DefensiveFormation", "<posnum unum='2'>11</posnum>", posnum},
-                        Case{"DefensiveFormation", "<posnum unum='2'>two</posnum>", posnum}}) {
+  for (Case const& c :
+       {Case{"ManMarkingFormation", "", rank}, Case{"ManMarkingFormation", "<location index='0'/>", rank},
+        Case{"ManMarkingFormation", "<location index='-1'/>", rank},
+        Case{"ManMarkingFormation", "<location index='11'/>", rank},
+        Case{"ManMarkingFormation", "<location index='4294967297'/>", rank},
+        Case{"ManMarkingFormation", "<location index='first'/>", rank},
+        Case{"DefensiveFormation", "<posnum unum='2'>-1</posnum>", posnum},
+        Case{"DefensiveFormation", "<posnum unum='2'>11</posnum>", posnum},
+        Case{"DefensiveFormation", "<posnum unum='2'>two</posnum>", posnum}}) {
     SCOPED_TRACE(c.params);
     testing::internal::CaptureStdout();
     try {

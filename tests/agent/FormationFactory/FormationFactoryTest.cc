@@ -38,12 +38,13 @@ protected:
 };
 
 TEST_F(FormationFactoryTest, BuildsEveryConfiguredFormationById) {
-  testsupport::useConf("<conf>"
-                       "<formation id='a' type='StaticFormation'><param><loc x='1' y='2'/></param></formation>"
-                       "<formation type='Unknown'/>" // no id: skipped before its type is looked at
-                       "<formation id='b' type='WaitFormation'/>"
-                       "<formation id='a' type='WaitFormation'/>"
-                       "</conf>");
+  testsupport::useConf(
+      "<conf>"
+      "<formation id='a' type='StaticFormation'><param><loc x='1' y='2'/></param></formation>"
+      "<formation type='Unknown'/>" // no id: skipped before its type is looked at
+      "<formation id='b' type='WaitFormation'/>"
+      "<formation id='a' type='WaitFormation'/>"
+      "</conf>");
   Formation::createFormations();
   ASSERT_EQ(2u, Formation::s_formationById.size());
   // The later "a" replaces the earlier.

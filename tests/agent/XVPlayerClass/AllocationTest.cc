@@ -6,16 +6,12 @@
 #include "FormationFactory/FormationFactory.hh"
 #include "XVSituationDetector/XVSituationDetector.hh"
 #include "support/ConfText.hh"
+#include "support/CountingNew.hh"
 #include "support/Formations.hh"
 #include "support/PlayerScene.hh"
 #include "support/TestBehaviors.hh"
 
 #include <gtest/gtest.h>
-
-
-// Counted by the replacement operator new of CountingNew.cc.
-extern bool countAllocations;
-extern int allocations;
 
 namespace {
 
@@ -37,10 +33,9 @@ TEST(PlayerClassAllocation, ChoosingTheFormationAllocatesNothing) {
 
   // The longest play-mode names no longer fit a short text's own room.
   scene.playMode(nalt::Types::CORNER_KICK_THEM);
-  countAllocations = true;
-  allocations = 0;
+  testsupport::startCountingAllocations();
   bool found = pc.getFormation() == vorn::Formation::s_formationById.at("b");
-  countAllocations = false;
+  long allocations = testsupport::stopCountingAllocations();
   EXPECT_TRUE(found);
   EXPECT_EQ(0, allocations);
 

@@ -41,9 +41,9 @@ TEST_P(Situations, PlayOnIsOursWhileAFieldPlayerOfOursHoldsTheBall) {
 
 TEST_P(Situations, OtherPlayModesByTheirTeamRelativeNames) {
   scene.possessor(scene.mate(5, 1, 1));
-  for (Types::PlayMode mode :
-       {Types::BEFORE_KICKOFF, Types::KICKOFF_US, Types::KICKOFF_THEM, Types::FREEKICK_US, Types::GOAL_KICK_THEM,
-        Types::CORNER_KICK_US, Types::CORNER_KICK_THEM, Types::KICKIN_THEM, Types::GOAL_US}) {
+  for (Types::PlayMode mode : {Types::BEFORE_KICKOFF, Types::KICKOFF_US, Types::KICKOFF_THEM,
+                               Types::FREEKICK_US, Types::GOAL_KICK_THEM, Types::CORNER_KICK_US,
+                               Types::CORNER_KICK_THEM, Types::KICKIN_THEM, Types::GOAL_US}) {
     scene.playMode(mode);
     EXPECT_EQ(Types::nameOf(mode), situation());
   }
