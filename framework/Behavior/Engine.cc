@@ -72,33 +72,12 @@ private:
   bool d_pushed = true;
 };
 
-/// Reaches the slot list that a signal keeps to itself.
-class SignalAccess : public sigc::signal_base {
-public:
-  static sigc::internal::signal_impl* implOf(sigc::signal_base const& signal) {
-    return signal.*(&SignalAccess::impl_);
-  }
-};
-
-/// Emits as the signal's own emit does: the slots connected when the emission starts are called in
-/// order, blocked and disconnected ones are passed over, and slots connected meanwhile wait for the
-/// next emission. The signal's emit marks where its list ended by inserting an entry, an allocation
-/// per emission; remembering the last entry does the same without one. Entries are not erased
-/// while the emission runs (the signal's execution count defers it), so the remembered one stays.
+/// Emits only to listeners: without one, the signal's own emission would still allocate its
+/// end-of-list marker every time.
 template <class Event>
 void emitTo(sigc::signal<void, rf<Event>>& signal, rf<Event> const& event) {
-  sigc::internal::signal_impl* impl = SignalAccess::implOf(signal);
-  if (!impl || impl->slots_.empty())
-    return;
-  sigc::internal::signal_exec running(impl);
-  typedef typename sigc::slot<void, rf<Event>>::call_type Call;
-  auto last = std::prev(impl->slots_.end());
-  for (auto slot = impl->slots_.begin();; ++slot) {
-    if (!slot->empty() && !slot->blocked())
-      (sigc::internal::function_pointer_cast<Call>(slot->rep_->call_))(slot->rep_, event);
-    if (slot == last)
-      return;
-  }
+  if (!signal.empty())
+    signal.emit(event);
 }
 
 /// Progress events are for whoever listens (a debugging tool); without a listener none is made.
