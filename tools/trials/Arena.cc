@@ -116,11 +116,12 @@ Player& Arena::join(std::string const& team, int unum, std::string const& conf,
   Launch launch;
   launch.program = d_options.program;
   launch.arguments = {"-t", team,
-                      "-c", conf,
                       "-h", "127.0.0.1",
                       "-p", std::to_string(d_server->agentPort()),
                       "-u", std::to_string(unum),
                       "-m", std::to_string(d_server->monitorPort())};
+  if (!conf.empty())
+    launch.arguments.insert(launch.arguments.begin() + 2, {"-c", conf});
   launch.arguments.insert(launch.arguments.end(), extra.begin(), extra.end());
   player->outputLog = d_options.logFolder + "/" + team + "-" + std::to_string(unum) + ".out";
   player->errorLog = d_options.logFolder + "/" + team + "-" + std::to_string(unum) + ".err";

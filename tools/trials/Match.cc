@@ -15,11 +15,11 @@ constexpr double s_cycle = 0.02;
 } // namespace
 
 void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
-  std::string const conf = confFor(*findTrial("match"), settings);
-  // One after another: two robots made in the same cycle collide where the server makes them.
+  // One after another: two robots made in the same cycle collide where the server makes them. A
+  // full team needs three robot types (at most seven of one).
   for (char const* team : s_teams)
     for (int unum = 1; unum <= s_playersPerTeam; ++unum)
-      arena.join(team, unum, conf);
+      arena.join(team, unum, confForType(unum <= 5 ? 0 : unum <= 8 ? 1 : 2, settings));
   arena.run(2.0);
 
   std::map<Player const*, FallCounter> falls;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <unistd.h>
 
 namespace trials {
 
@@ -20,7 +21,8 @@ double RunResult::figure(std::string const& name) const {
 
 std::vector<Trial> const& allTrials() {
   static std::vector<Trial> const trials = {
-      {"stand", "connects, beams itself and stands for 10 s: falls, how far it moved", 5, playStand},
+      {"stand", "connects, beams itself and stands for 10 s: falls, how far it moved", 5, playStand, false,
+       false},
       {"walk", "walks 10 m forward from a standing start: speed, sideways drift, falls", 5, playWalk},
       {"turn", "turns half round on the spot: time, drift, falls", 5, playTurn},
       {"getup-front", "tips onto its front and gets up: time from lying to standing, success", 5,
@@ -29,7 +31,7 @@ std::vector<Trial> const& allTrials() {
        playGetUpBack},
       {"kick", "kicks a ball placed in front of it: distance, direction error", 5, playKick},
       {"match", "two teams of 11 for the game time: goals, falls, stopped players, CPU and memory", 1,
-       playMatch, true},
+       playMatch, true, false},
   };
   return trials;
 }
@@ -42,13 +44,24 @@ Trial const* findTrial(std::string const& name) {
 }
 
 std::string confFor(Trial const& trial, TrialSettings const& settings) {
-  if (!settings.conf.empty())
+  if (!settings.conf.empty() || !trial.ownConf)
     return settings.conf;
   return settings.confFolder + "/" + trial.name + ".xml";
 }
 
+std::string confForType(int type, TrialSettings const& settings) {
+  if (!settings.conf.empty() || type == 0)
+    return settings.conf;
+  return settings.confFolder + "/type" + std::to_string(type) + ".xml";
+}
+
 RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
   RunResult result;
+  std::string const conf = confFor(trial, settings);
+  if (!conf.empty() && conf != "-" && access(conf.c_str(), R_OK) != 0) {
+    result.failure = "no configuration " + conf + " to play it with";
+    return result;
+  }
   auto const start = std::chrono::steady_clock::now();
   ArenaOptions options;
   options.program = settings.program;

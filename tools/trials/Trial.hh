@@ -14,7 +14,8 @@ namespace trials {
 struct TrialSettings {
   /// The player program.
   std::string program;
-  /// The player's configuration file; empty: the trial's own (confFolder/<trial>.xml).
+  /// The player's configuration file; empty: the trial's own (confFolder/<trial>.xml), or the
+  /// player's shipped one for trials that have none of their own.
   std::string conf;
   /// Where the trials' own configurations are.
   std::string confFolder;
@@ -78,14 +79,19 @@ struct Trial {
   std::function<void(Arena&, TrialSettings const&, RunResult&)> play;
   /// Match-like: players that fail are reported, the run goes on.
   bool toleratesPlayerFaults = false;
+  /// Whether it plays a configuration of its own (else the player's shipped one).
+  bool ownConf = true;
 };
 
 /// Every trial the tool knows, in the order "all" runs them.
 std::vector<Trial> const& allTrials();
 Trial const* findTrial(std::string const& name);
 
-/// The configuration a run of the trial uses.
+/// The configuration a run of the trial uses; empty: the player's shipped one.
 std::string confFor(Trial const& trial, TrialSettings const& settings);
+/// The same for a robot of another type than the shipped configuration's (1 to 4): the trials'
+/// configuration "type<N>.xml".
+std::string confForType(int type, TrialSettings const& settings);
 
 /// One run of a trial on a server of its own; a fault ends it as a failed run, never as an
 /// exception (an interruption by the person excepted: Interrupted is passed on, after everything
