@@ -9,6 +9,7 @@
 #include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 
 namespace nalt {
 
@@ -50,6 +52,15 @@ void guarded(char const* what, Step step) {
   } catch (...) {
     reportCaught(what, std::string(), false);
   }
+}
+
+/// Whether the server has closed the connection: nothing more will come from it.
+bool connectionEnded(int fd) {
+  if (fd == -1)
+    return true;
+  char byte;
+  ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 /// The shirt number the server assigned, 0 when it assigned none.
@@ -119,7 +130,20 @@ void HumanoidAgent::loop() {
 
   int skip = s_skipCycles;
   while (!s_die) {
-    guarded("comm update", [&comm] { comm.update(); });
+    // A failed exchange is reported and the loop goes on, unless the server has gone: then no
+    // message will ever come again.
+    bool ended = false;
+    guarded("comm update", [&comm, &ended] {
+      try {
+        comm.update();
+      } catch (...) {
+        if (!connectionEnded(comm.getSocket().getHandle()))
+          throw;
+        ended = true;
+      }
+    });
+    if (ended)
+      throw std::runtime_error("(HumanoidAgent::run) The server closed the connection");
     // Pacing counts from the receipt of the message.
     wexo::TimeVal start = d_timeOfDay();
 

@@ -48,6 +48,15 @@ TEST_F(AgentTest, ErrorsOfACycleAreReportedAndTheLoopGoesOn) {
   EXPECT_THAT(d_err, EndsWith("(HumanoidAgent::run) Error caught from think!\n"));
 }
 
+TEST_F(AgentTest, AServerThatHangsUpEndsRunWithOneClearError) {
+  // The script hangs up once the agent asks for more than it holds (the link first waits out its
+  // silence limit).
+  TestAgent& agent = makeAgent();
+  script(game("(unum 7) ", 3 + 60));
+  EXPECT_EQ("(HumanoidAgent::run) The server closed the connection", errorOf([this] { run(); }));
+  EXPECT_FALSE(agent.d_thinkIterations.empty());
+}
+
 TEST_F(AgentTest, ErrorsOutsideTheGuardedStepsEndRunWithTheirText) {
   struct Case {
     char const* what;
