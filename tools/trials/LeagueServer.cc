@@ -1,5 +1,6 @@
 #include "trials/LeagueServer.hh"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -186,11 +187,21 @@ std::string LeagueServer::log() const {
 }
 
 std::string LeagueServer::logTail(int lines) const {
-  std::string text = log();
-  std::size_t at = text.size();
-  for (int i = 0; i <= lines && at != std::string::npos && at > 0; ++i)
-    at = text.rfind('\n', at - 1);
-  return at == std::string::npos ? text : text.substr(at + 1);
+  // A crash ends the log with a stack dump, which says less than the lines before it.
+  std::istringstream in(log());
+  std::vector<std::string> kept;
+  for (std::string line; std::getline(in, line);) {
+    bool const dump =
+        line.empty() || line.rfind("??", 0) == 0 || line.rfind("(Core) dumping", 0) == 0 ||
+        line == "(Core) exit" ||
+        (line.size() > 1 && line[0] == '[' && std::isdigit(static_cast<unsigned char>(line[1])));
+    if (!dump)
+      kept.push_back(line);
+  }
+  std::string tail;
+  for (std::size_t i = kept.size() > std::size_t(lines) ? kept.size() - lines : 0; i < kept.size(); ++i)
+    tail += kept[i] + "\n";
+  return tail;
 }
 
 } // namespace trials

@@ -44,7 +44,7 @@ public:
   std::string fate() const { return d_process ? d_process->fate() : std::string(); }
   /// What the server has written so far (its output is noisy: graphics errors are harmless).
   std::string log() const;
-  /// The last lines of the log, for a report.
+  /// The last lines of the log, for a report (a crash's stack dump left out).
   std::string logTail(int lines = 15) const;
 
   /// Stops it with SIGINT (its Ruby ignores SIGTERM), SIGKILL after 10 s. Close the connections
