@@ -1,0 +1,131 @@
+#include "support/ProgramRun.hh"
+
+#include "AgentModel/AgentModel.hh"
+#include "Behavior/Behavior.hh"
+#include "BehaviorFactory/BehaviorFactory.hh"
+#include "BehaviorTree/BehaviorTree.hh"
+#include "Cerebellum/Cerebellum.hh"
+#include "Clock/Clock.hh"
+#include "Cochlea/Cochlea.hh"
+#include "Conf/Conf.hh"
+#include "Debugger/Debugger.hh"
+#include "FitnessFactory/FitnessFactory.hh"
+#include "HumanoidAgent/HumanoidAgent.hh"
+#include "Localizer/Localizer.hh"
+#include "PCSelector/PCSelector.hh"
+#include "PlayerClass/PlayerClass.hh"
+#include "Program/Program.hh"
+#include "SituationDetector/SituationDetector.hh"
+#include "SocketComm/AgentSocketComm.hh"
+#include "SocketComm/TrainerSocketComm.hh"
+#include "Util/Util.hh"
+#include "WorldModel/WorldModel.hh"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testsupport {
+
+ProgramRun::ProgramRun(std::vector<std::string> args) {
+  args.insert(args.begin(), "vornagent");
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  status = vorn::runProgram(static_cast<int>(args.size()), argv.data());
+  out = testing::internal::GetCapturedStdout();
+  err = testing::internal::GetCapturedStderr();
+}
+
+void resetProcess() {
+  nalt::HumanoidAgent::s_die = false;
+  nalt::TrainerSocketComm::port = 3200;
+  nalt::PlayerClass::s_playerClasses.clear();
+  nalt::BehaviorTree::s_behaviorTrees.clear();
+  nalt::Behavior::s_actionCommandBehaviors.clear();
+  vorn::Util::s_possessor.destroy();
+  vorn::Util::s_avoidFactors.clear();
+  vorn::SFitnessFactory::destroy();
+  nalt::Singleton<nalt::SituationDetector>::destroy();
+  nalt::Singleton<nalt::PCSelector>::destroy();
+  nalt::Singleton<nalt::Localizer>::destroy();
+  nalt::SClock::destroy();
+  nalt::SCerebellum::destroy();
+  nalt::SBehaviorFactory::destroy();
+  nalt::SAgentModel::destroy();
+  nalt::SWorldModel::destroy();
+  nalt::SCochlea::destroy();
+  nalt::SAgentSocketComm::destroy();
+  nalt::STrainerSocketComm::destroy();
+  nalt::SConf::destroy();
+  nalt::SDebugger::destroy();
+}
+
+namespace {
+
+std::string readAll(std::string const& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string temporaryFile() {
+  char path[] = "/tmp/vorn-process-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0)
+    throw std::runtime_error("cannot make a temporary file");
+  close(fd);
+  return path;
+}
+
+} // namespace
+
+ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args) {
+  std::string outPath = temporaryFile();
+  std::string errPath = temporaryFile();
+  std::vector<std::string> all{program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+
+  ProcessResult result{-1, "", ""};
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program;
+  } else {
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+      result.status = WEXITSTATUS(status);
+  }
+  result.out = readAll(outPath);
+  result.err = readAll(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return result;
+}
+
+} // namespace testsupport
