@@ -8,6 +8,7 @@
 namespace vorn {
 
 class FitnessFactory;
+class GaitGeneratorFactory;
 
 /// A behaviour type name and its creation function.
 struct BehaviorType {
@@ -24,6 +25,9 @@ void registerBehaviors(nalt::BehaviorFactory& factory);
 
 /// Registers the fitness functions under their type names.
 void registerFitnesses(FitnessFactory& factory);
+
+/// Registers the gait generators under their type names.
+void registerGaitGenerators(GaitGeneratorFactory& factory);
 
 } // namespace vorn
 

@@ -3,15 +3,21 @@
 
 #include "AgentModel/AgentModel.hh"
 #include "Behavior/Behavior.hh"
+#include "BodyPart/BodyPart.hh"
+#include "Cerebellum/Action.hh"
 #include "Cerebellum/Cerebellum.hh"
 #include "Clock/Clock.hh"
 #include "Debugger/Debugger.hh"
+#include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
 #include "Shape/Labels.hh"
 #include "SocketComm/AgentSocketComm.hh"
 #include "Util/Util.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <stdexcept>
 
 namespace vorn {
 
@@ -62,12 +68,34 @@ void VornAgent::runBehaviorTree() {
   }
 }
 
-void VornAgent::sendGaitOutputs() {}
+void VornAgent::sendGaitOutputs() {
+  nalt::rf<GaitGenerator> gait = SGaitGeneratorFactory::getInstance().getGaitGenerator();
+  if (!gait)
+    throw std::runtime_error("(VornAgent::think) No gait generator");
+  double const now = nalt::SClock::getInstance().getTime();
+  // Outputs of an earlier cycle would move the joints a second time.
+  if (gait->getLastTime() != now)
+    return;
+  nalt::AgentModel& body = nalt::SAgentModel::getInstance();
+  nalt::Cerebellum& cerebellum = nalt::SCerebellum::getInstance();
+  GaitGenerator::JointValues const& speeds = gait->getJointVelocities();
+  for (int j = 0; j < nalt::Types::NJOINTS; ++j) {
+    // The generator gives finite numbers only; a speed that is not one would hold the joint anyway.
+    double speed = std::isfinite(speeds[j]) ? std::clamp(speeds[j], -s_maxJointSpeed, s_maxJointSpeed) : 0.0;
+    nalt::Types::Joint joint = static_cast<nalt::Types::Joint>(j);
+    // A body without the joint has no record to keep its speed in.
+    if (nalt::rf<nalt::Joint> record = body.getJoint(joint))
+      record->d_speed = speed;
+    cerebellum.addAction(new nalt::MoveJointAction(joint, speed));
+  }
+  body.setJointCommandTime(now);
+}
 
 void VornAgent::sendActions() {
   nalt::Cerebellum& cerebellum = nalt::SCerebellum::getInstance();
   for (nalt::rf<nalt::Behavior> const& behavior : nalt::Behavior::s_actionCommandBehaviors)
-    cerebellum.addAction(behavior->d_actionCommand);
+    if (behavior->d_actionCommand)
+      cerebellum.addAction(behavior->d_actionCommand);
   cerebellum.outputCommands(nalt::SAgentSocketComm::getInstance());
 }
 

@@ -7,6 +7,7 @@
 #include "Conf/Conf.hh"
 #include "Debugger/Debugger.hh"
 #include "FitnessFactory/FitnessFactory.hh"
+#include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
 #include "Localizer/KalmanLocalizer.hh"
 #include "VornAgent/Registry.hh"
 #include "WorldModel/WorldModel.hh"
@@ -61,6 +62,11 @@ void VornAgent::init() {
   } catch (boost::system::system_error const& e) {
     std::cout << "Error connecting AgentDataComm: " << e.what() << std::endl;
   }
+
+  SGaitGeneratorFactory::initialize();
+  GaitGeneratorFactory& gaits = SGaitGeneratorFactory::getInstance();
+  registerGaitGenerators(gaits);
+  gaits.createGaitGenerator();
 }
 
 } // namespace vorn

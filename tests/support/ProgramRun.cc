@@ -10,6 +10,7 @@
 #include "Conf/Conf.hh"
 #include "Debugger/Debugger.hh"
 #include "FitnessFactory/FitnessFactory.hh"
+#include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
 #include "HumanoidAgent/HumanoidAgent.hh"
 #include "Localizer/Localizer.hh"
 #include "PCSelector/PCSelector.hh"
@@ -58,6 +59,7 @@ void resetProcess() {
   vorn::Util::s_possessor.destroy();
   vorn::Util::s_avoidFactors.clear();
   vorn::SFitnessFactory::destroy();
+  vorn::SGaitGeneratorFactory::destroy();
   nalt::Singleton<nalt::SituationDetector>::destroy();
   nalt::Singleton<nalt::PCSelector>::destroy();
   nalt::Singleton<nalt::Localizer>::destroy();

@@ -1,4 +1,6 @@
 #include "Fitness/Fitness.hh"
+#include "Fitness/WPFitness.hh"
+#include "Behavior/WaypointWalk/WaypointWalk.hh"
 #include "AgentModel/AgentModel.hh"
 #include "BodyPart/BodyPart.hh"
 #include "Conf/Conf.hh"
@@ -178,6 +180,19 @@ TEST(BallDistFitness, DistanceFromTheBallDrawnWhileTheDebuggerIsOn) {
   EXPECT_TRUE(lines[0]->getEnd().isApprox(Eigen::Vector3d(4, 5, 0)));
   EXPECT_EQ(Eigen::Vector4d(0.2, 0.8, 0.6, 1), lines[0]->getColour());
   EXPECT_EQ(2.0f, lines[0]->getThickness());
+}
+
+TEST(WPFitness, BestProgressAlongTheCourse) {
+  double const saved = vorn::WaypointWalk::s_fitness;
+  vorn::WPFitness fitness("f");
+  vorn::WaypointWalk::s_fitness = -200;
+  EXPECT_EQ(-100.0, fitness.getFitness()[0]);
+  vorn::WaypointWalk::s_fitness = 3;
+  EXPECT_EQ(3.0, fitness.getFitness()[0]);
+  vorn::WaypointWalk::s_fitness = 1;
+  EXPECT_EQ(3.0, fitness.getFitness()[0]);
+  EXPECT_EQ(1, fitness.getFitness().size());
+  vorn::WaypointWalk::s_fitness = saved;
 }
 
 } // namespace
