@@ -30,6 +30,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,11 +94,9 @@ std::string temporaryFile() {
   return path;
 }
 
-} // namespace
-
-ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args) {
-  std::string outPath = temporaryFile();
-  std::string errPath = temporaryFile();
+/// Starts program with its standard output and error going to the two files; -1 when it cannot.
+pid_t spawn(std::string const& program, std::vector<std::string> const& args, std::string const& outPath,
+            std::string const& errPath) {
   std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -112,22 +111,67 @@ ProcessResult runProcess(std::string const& program, std::vector<std::string> co
   pid_t pid = -1;
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-
-  ProcessResult result{-1, "", ""};
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
-  } else {
-    int status = 0;
-    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
-      result.status = WEXITSTATUS(status);
+    return -1;
   }
-  result.out = readAll(outPath);
-  result.err = readAll(errPath);
+  return pid;
+}
+
+int exitStatus(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args) {
+  std::string outPath = temporaryFile();
+  std::string errPath = temporaryFile();
+  pid_t pid = spawn(program, args, outPath, errPath);
+  ProcessResult result{pid == -1 ? -1 : exitStatus(pid), readAll(outPath), readAll(errPath)};
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return result;
+}
+
+BackgroundProcess::BackgroundProcess(std::string const& program, std::vector<std::string> const& args)
+    : d_status(-1), d_outPath(temporaryFile()), d_errPath(temporaryFile()) {
+  d_pid = spawn(program, args, d_outPath, d_errPath);
+}
+
+BackgroundProcess::~BackgroundProcess() {
+  stop();
+  std::remove(d_outPath.c_str());
+  std::remove(d_errPath.c_str());
+}
+
+bool BackgroundProcess::running() {
+  if (d_pid == -1)
+    return false;
+  int status = 0;
+  pid_t done = waitpid(d_pid, &status, WNOHANG);
+  if (done != d_pid)
+    return true;
+  d_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  d_pid = -1;
+  return false;
+}
+
+ProcessResult BackgroundProcess::stop() {
+  if (running()) {
+    kill(d_pid, SIGINT);
+    for (int i = 0; i < 100 && running(); ++i)
+      usleep(100000);
+    if (running()) {
+      kill(d_pid, SIGKILL);
+      d_status = exitStatus(d_pid);
+      d_pid = -1;
+    }
+  }
+  return ProcessResult{d_status, readAll(d_outPath), readAll(d_errPath)};
 }
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 #define TESTS_SUPPORT_PROGRAMRUN_HH
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -31,6 +32,28 @@ struct ProcessResult {
 
 /// Runs program with the arguments and waits for it to end.
 ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args);
+
+/// A program running beside the test, its output kept in files; stopped (SIGINT, then SIGKILL after
+/// 10 s) when the object ends, unless it has ended before.
+class BackgroundProcess {
+public:
+  BackgroundProcess(std::string const& program, std::vector<std::string> const& args);
+  ~BackgroundProcess();
+
+  BackgroundProcess(BackgroundProcess const&) = delete;
+  BackgroundProcess& operator=(BackgroundProcess const&) = delete;
+
+  /// Whether it still runs.
+  bool running();
+  /// Stops it and gives what it left.
+  ProcessResult stop();
+
+private:
+  pid_t d_pid;
+  int d_status;
+  std::string d_outPath;
+  std::string d_errPath;
+};
 
 } // namespace testsupport
 
