@@ -27,6 +27,16 @@
 #include "Fitness/DistFitness.hh"
 #include "Fitness/WPFitness.hh"
 #include "FitnessFactory/FitnessFactory.hh"
+#include "Formation/AnchoredFormation.hh"
+#include "Formation/AttackerFormation.hh"
+#include "Formation/DefensiveFormation.hh"
+#include "Formation/ElasticFormation.hh"
+#include "Formation/ManMarkingFormation.hh"
+#include "Formation/NarrowZoneFormation.hh"
+#include "Formation/StaticFormation.hh"
+#include "Formation/WaitFormation.hh"
+#include "Formation/WingmanFormation.hh"
+#include "FormationFactory/FormationFactory.hh"
 #include "GaitGenerator/IKLocusGaitGenerator.hh"
 #include "GaitGenerator/SimpleSineGaitGenerator.hh"
 #include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
@@ -73,6 +83,18 @@ BehaviorType const* behaviorTypes(std::size_t& count) {
 void registerBehaviors(nalt::BehaviorFactory& factory) {
   for (BehaviorType const& type : s_behaviorTypes)
     factory.registerCreator(type.name, type.create);
+}
+
+void registerFormations(FormationFactory& factory) {
+  factory.registerCreator("StaticFormation", &createFormation<StaticFormation>);
+  factory.registerCreator("AnchoredFormation", &createFormation<AnchoredFormation>);
+  factory.registerCreator("ElasticFormation", &createFormation<ElasticFormation>);
+  factory.registerCreator("NarrowZoneFormation", &createFormation<NarrowZoneFormation>);
+  factory.registerCreator("DefensiveFormation", &createFormation<DefensiveFormation>);
+  factory.registerCreator("WingmanFormation", &createFormation<WingmanFormation>);
+  factory.registerCreator("WaitFormation", &createFormation<WaitFormation>);
+  factory.registerCreator("AttackerFormation", &createFormation<AttackerFormation>);
+  factory.registerCreator("ManMarkingFormation", &createFormation<ManMarkingFormation>);
 }
 
 void registerFitnesses(FitnessFactory& factory) {

@@ -8,6 +8,7 @@
 namespace vorn {
 
 class FitnessFactory;
+class FormationFactory;
 class GaitGeneratorFactory;
 
 /// A behaviour type name and its creation function.
@@ -22,6 +23,9 @@ BehaviorType const* behaviorTypes(std::size_t& count);
 
 /// Registers each of behaviorTypes() under its name (an earlier registration of a name is replaced).
 void registerBehaviors(nalt::BehaviorFactory& factory);
+
+/// Registers the formations under their type names.
+void registerFormations(FormationFactory& factory);
 
 /// Registers the fitness functions under their type names.
 void registerFitnesses(FitnessFactory& factory);

@@ -2,15 +2,20 @@
 #include "VornAgent/VornAgent.hh"
 
 #include "AgentModel/AgentModel.hh"
+#include "BasicPCSelector/BasicPCSelector.hh"
 #include "BehaviorFactory/BehaviorFactory.hh"
 #include "BehaviorTree/BehaviorTree.hh"
 #include "Conf/Conf.hh"
 #include "Debugger/Debugger.hh"
 #include "FitnessFactory/FitnessFactory.hh"
+#include "Formation/Formation.hh"
+#include "FormationFactory/FormationFactory.hh"
 #include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
 #include "Localizer/KalmanLocalizer.hh"
 #include "VornAgent/Registry.hh"
 #include "WorldModel/WorldModel.hh"
+#include "XVPlayerClass/XVPlayerClass.hh"
+#include "XVSituationDetector/XVSituationDetector.hh"
 
 #include <boost/system/system_error.hpp>
 #include <iostream>
@@ -37,17 +42,25 @@ void VornAgent::init() {
 
   nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
 
+  SFormationFactory::initialize();
+  registerFormations(SFormationFactory::getInstance());
+  Formation::createFormations();
+
   nalt::BehaviorFactory& behaviors = nalt::SBehaviorFactory::getInstance();
   registerBehaviors(behaviors);
   nalt::BehaviorTree::createBehaviorTrees();
 
-  nalt::PlayerClass::createPlayerClasses<nalt::NALTPlayerClass>();
+  nalt::PlayerClass::createPlayerClasses<XVPlayerClass>();
   std::size_t classes = nalt::PlayerClass::getPlayerClasses().size();
   int players = nalt::SWorldModel::getInstance().getNumberOfPlayers();
   if (static_cast<long long>(classes) < players) {
     std::cout << classes << " " << players << std::endl;
     throw std::runtime_error("Number of Player Classes loaded less than number of players.");
   }
+
+  nalt::SPCSelector::initialize<BasicPCSelector>();
+  nalt::SPCSelector::getInstance().setPlayerClass(nalt::SAgentModel::getInstance().getUnum());
+  nalt::SSituationDetector::initialize<XVSituationDetector>();
 
   d_distributedFormation = conf.getParam<unsigned>("distributedformation", 0) == 1;
   d_listenToBroadcast = conf.getParam<unsigned>("listentobroadcast", 0) == 1;

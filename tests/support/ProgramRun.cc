@@ -10,6 +10,8 @@
 #include "Conf/Conf.hh"
 #include "Debugger/Debugger.hh"
 #include "FitnessFactory/FitnessFactory.hh"
+#include "Formation/Formation.hh"
+#include "FormationFactory/FormationFactory.hh"
 #include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
 #include "HumanoidAgent/HumanoidAgent.hh"
 #include "Localizer/Localizer.hh"
@@ -23,6 +25,7 @@
 #include "WorldModel/WorldModel.hh"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -30,7 +33,6 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,8 @@ void resetProcess() {
   nalt::Behavior::s_actionCommandBehaviors.clear();
   vorn::Util::s_possessor.destroy();
   vorn::Util::s_avoidFactors.clear();
+  vorn::Formation::s_formationById.clear();
+  vorn::SFormationFactory::destroy();
   vorn::SFitnessFactory::destroy();
   vorn::SGaitGeneratorFactory::destroy();
   nalt::Singleton<nalt::SituationDetector>::destroy();

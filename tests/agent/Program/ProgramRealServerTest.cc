@@ -78,10 +78,10 @@ TEST(ProgramRealServer, BeamsToItsPlaceBeforeKickOff) {
   testsupport::LeagueServer server;
   // Shirt 7 of the shipped configuration stands at (-4, 3.5) before any kick-off.
   Eigen::Vector3d const place(-4, 3.5, 0);
-  testsupport::BackgroundProcess player(
-      VORNAGENT_PROGRAM, {"-h", "127.0.0.1", "-p", std::to_string(server.agentPort()), "-m",
-                          std::to_string(server.monitorPort()), "-u", "7", "-t", "TeamA", "-c",
-                          nalt::Conf::builtinFile()});
+  testsupport::BackgroundProcess player(VORNAGENT_PROGRAM,
+                                        {"-h", "127.0.0.1", "-p", std::to_string(server.agentPort()), "-m",
+                                         std::to_string(server.monitorPort()), "-u", "7", "-t", "TeamA", "-c",
+                                         nalt::Conf::builtinFile()});
 
   std::optional<Eigen::Vector3d> torso;
   auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -90,7 +90,8 @@ TEST_F(AgentStart, ConfigurationErrorsEndTheStartUpFixedPort) {
     std::string more;
     std::string error;
   } const cases[] = {
-      {"<fitness id=\"f\" type=\"Unknown\"/>", "createFitness: no creation function registered for 'Unknown'!"},
+      {"<fitness id=\"f\" type=\"Unknown\"/>",
+       "createFitness: no creation function registered for 'Unknown'!"},
       {"<fitness id=\"f\"/>", "FitnessFactory: fitness f does not have type!"},
       {"<fitness id=\"f\" type=\"DistFitness\"><param><ref>40</ref></param></fitness>",
        "/conf/fitness[@id='f']/param/ref is \"40\""},

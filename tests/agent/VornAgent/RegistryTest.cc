@@ -1,6 +1,6 @@
+#include "VornAgent/Registry.hh"
 #include "Behavior/Behavior.hh"
 #include "BehaviorFactory/BehaviorFactory.hh"
-#include "VornAgent/Registry.hh"
 #include "support/ConfText.hh"
 #include "support/PlayerScene.hh"
 
