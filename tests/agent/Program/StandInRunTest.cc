@@ -92,7 +92,8 @@ TEST_F(StandInRun, FewerPlayerClassesThanPlayersEndTheStartUpFixedPort) {
   ProgramRun run(args(testsupport::dataPath("program/ten-classes.xml")));
   EXPECT_EQ(1, run.status);
   EXPECT_THAT(run.out, HasSubstr("\n10 11\n"));
-  EXPECT_THAT(run.err, HasSubstr("vornagent: Number of Player Classes loaded less than number of players.\n"));
+  EXPECT_THAT(run.err,
+              HasSubstr("vornagent: Number of Player Classes loaded less than number of players.\n"));
 }
 
 } // namespace
