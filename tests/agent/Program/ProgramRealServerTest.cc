@@ -4,6 +4,7 @@
 #include "support/ProgramRun.hh"
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cmath>
@@ -93,7 +94,10 @@ TEST(ProgramRealServer, BeamsToItsPlaceBeforeKickOff) {
   }
   bool const stillPlaying = player.running();
   testsupport::ProcessResult result = player.stop();
-  SCOPED_TRACE("player output:\n" + result.out + "\nplayer errors:\n" + result.err);
+  std::string const serverLog = server.log();
+  SCOPED_TRACE("player output:\n" + result.out + "\nplayer errors:\n" + result.err.substr(0, 2000) +
+               "\nserver log (end):\n" +
+               serverLog.substr(serverLog.size() - std::min<std::size_t>(serverLog.size(), 3000)));
   ASSERT_TRUE(stillPlaying);
   ASSERT_TRUE(torso) << "the monitor showed no robot";
   EXPECT_NEAR(place.x(), torso->x(), 0.1);
