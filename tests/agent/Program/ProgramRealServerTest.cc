@@ -76,7 +76,10 @@ std::optional<Eigen::Vector3d> torsoPosition(std::string const& scene) {
 TEST(ProgramRealServer, BeamsToItsPlaceBeforeKickOff) {
   if (std::string why = testsupport::LeagueServer::missing(); !why.empty())
     GTEST_SKIP() << why;
-  testsupport::LeagueServer server;
+  // Real time, as in a game: the player beams every cycle before the kick-off, and at the thousands of
+  // cycles a second of sync mode the server often aborts in its beam (a rotation that is no longer
+  // orthogonal) within seconds.
+  testsupport::LeagueServer server(false);
   // Shirt 7 of the shipped configuration stands at (-4, 3.5) before any kick-off.
   Eigen::Vector3d const place(-4, 3.5, 0);
   testsupport::BackgroundProcess player(VORNAGENT_PROGRAM,
