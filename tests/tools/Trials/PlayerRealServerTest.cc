@@ -110,18 +110,28 @@ TEST(PlayerRealServer, GetsUpFromItsFrontAndFromItsBack) {
 TEST(PlayerRealServer, ATeamOfElevenOnThreeRobotTypesGetsItsShirtNumbers) {
   SKIP_WHEN_UNAVAILABLE();
   TrialSettings const settings = playerSettings();
-  Arena arena(playerOptions());
-  for (int unum = 1; unum <= 11; ++unum) {
-    int const type = unum <= 5 ? 0 : unum <= 8 ? 1 : 2;
-    Player const& player = arena.join("Vornmantle", unum, confForType(type, settings));
-    ASSERT_EQ(Side::Left, player.side);
-    Robot const* robot = arena.scene().find(Side::Left, unum);
-    ASSERT_NE(nullptr, robot);
-    EXPECT_EQ(type, robot->type) << "shirt number " << unum;
+  // Eleven players beaming before kick-off make the server's abort in its beam code likely: a
+  // team whose server dies plays again.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Arena arena(playerOptions());
+      for (int unum = 1; unum <= 11; ++unum) {
+        int const type = unum <= 5 ? 0 : unum <= 8 ? 1 : 2;
+        Player const& player = arena.join("Vornmantle", unum, confForType(type, settings));
+        ASSERT_EQ(Side::Left, player.side);
+        Robot const* robot = arena.scene().find(Side::Left, unum);
+        ASSERT_NE(nullptr, robot);
+        EXPECT_EQ(type, robot->type) << "shirt number " << unum;
+      }
+      arena.run(1.0);
+      for (auto const& player : arena.players())
+        EXPECT_STREQ("playing", statusName(player->status)) << player->label << ": " << player->what;
+      return;
+    } catch (RunFault const& fault) {
+      if (attempt == 4 || std::string(fault.what()).find("the server died") != 0)
+        FAIL() << fault.what();
+    }
   }
-  arena.run(1.0);
-  for (auto const& player : arena.players())
-    EXPECT_STREQ("playing", statusName(player->status)) << player->label << ": " << player->what;
 }
 
 TEST(PlayerRealServer, EndsWithOneClearLineWhenItsServerDies) {
