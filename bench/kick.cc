@@ -13,43 +13,11 @@
 #include "Util/Util.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include "Allocations.hh"
+
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
-
-namespace {
-
-std::size_t s_allocations = 0;
-
-} // namespace
-
-// Every heap allocation goes through malloc (operator new and Eigen's dynamic matrices alike).
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) {
-  ++s_allocations;
-  return __libc_malloc(size);
-}
-
-void* calloc(std::size_t count, std::size_t size) {
-  ++s_allocations;
-  return __libc_calloc(count, size);
-}
-
-void* realloc(void* p, std::size_t size) {
-  ++s_allocations;
-  return __libc_realloc(p, size);
-}
-
-void free(void* p) {
-  __libc_free(p);
-}
-}
 
 namespace {
 
@@ -128,15 +96,12 @@ void BM_PassScan(benchmark::State& state) {
   for (auto _ : state) {
     // Forgetting the remembered pass makes every cycle scan the whole fan.
     field.pass->reset();
-    std::size_t before = s_allocations;
+    std::size_t before = benchsupport::s_allocations;
     benchmark::DoNotOptimize(field.pass->getCapability(field.none, field.none));
-    allocations += s_allocations - before;
+    allocations += benchsupport::s_allocations - before;
   }
-  if (field.pass->getMaxScoreIndex() == -1) {
-    for (double sc : field.pass->getScores()) fprintf(stderr, "%g ", sc);
-    for (auto const& p : nalt::Singleton<nalt::Localizer>::getInstance().getPlayers()) fprintf(stderr, "\n%d %d %d %g %g", p->unum, p->isOpponent, p->alive, p->getPositionGlobal()(0), p->getPositionGlobal()(1));
+  if (field.pass->getMaxScoreIndex() == -1)
     state.SkipWithError("the scene gives no pass");
-  }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassScan);
@@ -148,9 +113,9 @@ void BM_PassRemembered(benchmark::State& state) {
     state.SkipWithError("the pass is not remembered");
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = s_allocations;
+    std::size_t before = benchsupport::s_allocations;
     benchmark::DoNotOptimize(field.pass->getCapability(field.none, field.none));
-    allocations += s_allocations - before;
+    allocations += benchsupport::s_allocations - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -162,9 +127,9 @@ void BM_PassApproachGoal(benchmark::State& state) {
   field.pass->generateGoal(0, 0);
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = s_allocations;
+    std::size_t before = benchsupport::s_allocations;
     benchmark::DoNotOptimize(field.pass->generateGoal(0, 0).get());
-    allocations += s_allocations - before;
+    allocations += benchsupport::s_allocations - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -5,56 +5,13 @@
 
 #include "BehaviorFactory/BehaviorFactory.hh"
 #include "support/ConfText.hh"
+#include "support/CountingNew.hh"
 #include "support/GoalRecorder.hh"
 #include "support/PlayerScene.hh"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PASS_COUNTS_ALLOCATIONS 0
-#else
-#define PASS_COUNTS_ALLOCATIONS 1
-
-namespace {
-
-std::size_t s_allocations = 0;
-
-} // namespace
-
-// Every heap allocation goes through malloc (operator new and Eigen's dynamic matrices alike).
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) {
-  ++s_allocations;
-  return __libc_malloc(size);
-}
-
-void* calloc(std::size_t count, std::size_t size) {
-  ++s_allocations;
-  return __libc_calloc(count, size);
-}
-
-void* realloc(void* p, std::size_t size) {
-  ++s_allocations;
-  return __libc_realloc(p, size);
-}
-
-void free(void* p) {
-  __libc_free(p);
-}
-}
-#endif
-
 TEST(PassAllocation, TheScanAndTheGoalsAllocateNothingPerCycle) {
-#if !PASS_COUNTS_ALLOCATIONS
-  GTEST_SKIP() << "the sanitizer owns malloc";
-#else
   testsupport::PlayerScene scene;
   scene.me(-0.3, 0);
   scene.ball(0, 0);
@@ -85,9 +42,8 @@ TEST(PassAllocation, TheScanAndTheGoalsAllocateNothingPerCycle) {
   cycle();
   cycle();
   ASSERT_NE(-1, pass->getMaxScoreIndex());
-  std::size_t before = s_allocations;
+  testsupport::startCountingAllocations();
   for (int i = 0; i < 20; ++i)
     cycle();
-  EXPECT_EQ(0u, s_allocations - before);
-#endif
+  EXPECT_EQ(0, testsupport::stopCountingAllocations());
 }
