@@ -38,7 +38,7 @@ void BM_PredictUpdate6Fixed(benchmark::State& state) {
   for (auto _ : state) {
     estimate.predict(A, Vector6d::Zero(), Q);
     estimate.update(Vector6d::Ones(), R);
-    benchmark::DoNotOptimize(estimate.mean().data());
+    benchmark::DoNotOptimize(estimate.getMu().data());
   }
 }
 BENCHMARK(BM_PredictUpdate6Fixed);

@@ -47,7 +47,7 @@ public:
   Joint();
 
   /// Angle of the estimate, radians.
-  double getAngle() const { return d_angle->mean()(0); }
+  double getAngle() const { return d_angle->getMu()(0); }
   /// Replaces the angle estimate with the given mean and variance.
   void setAngle(double angle, double variance);
 

@@ -51,8 +51,7 @@ public:
   typedef Eigen::Matrix<double, 6, 1> Vector6d;
   typedef Eigen::Matrix<double, 6, 6> Matrix6d;
 
-  /// The mean and the covariance themselves.
-  Eigen::VectorXd const& mean() const { return d_mu; }
+  /// The covariance itself (getMu gives the mean in place too).
   Eigen::MatrixXd const& covariance() const { return d_sigma; }
   /// init from vectors and matrices of any kind; nothing is allocated while the sizes stay.
   template <class Mu, class Sigma>

@@ -14,7 +14,7 @@ namespace {
 double const correctionRate = 0.05;
 
 Eigen::Vector3d observedPosition(rf<ObjectInfo> const& landmark) {
-  return landmark->observation->mean().head<3>();
+  return landmark->observation->getMu().head<3>();
 }
 
 // Adds the unit vector of d to sum; false when d has no direction.

@@ -98,7 +98,7 @@ void KalmanLocalizer::globalToLocal() {
   for (auto const& object : d_objects) {
     NormalDistribution& global = gaussianOf(object->globalDistribution);
     NormalDistribution& local = gaussianOf(object->localDistribution);
-    Eigen::VectorXd const& mu = global.mean();
+    Eigen::VectorXd const& mu = global.getMu();
     Eigen::MatrixXd const& sigma = global.covariance();
     Vector6d localMu = joinPositionAndVelocityVectors(W * Eigen::Vector3d(mu.head<3>()),
                                                       rot * Eigen::Vector3d(mu.tail<3>()));

@@ -44,7 +44,7 @@ KalmanLocalizer::Matrix6d KalmanLocalizer::fieldCovariance(Eigen::MatrixXd const
 void KalmanLocalizer::updateSelfGlobal() {
   rf<Distribution> const& estimate = d_me->globalDistribution;
   NormalDistribution& gaussian = gaussianOf(estimate);
-  Eigen::Vector3d previous = positionOf(gaussian.mean());
+  Eigen::Vector3d previous = positionOf(gaussian.getMu());
 
   if (clockAdvanced(SELF_STEP))
     gaussian.predictUnmoved(Vector6d::Zero(), selfNoise);
@@ -54,14 +54,14 @@ void KalmanLocalizer::updateSelfGlobal() {
     for (auto const& landmark : d_landmarks) {
       if (!landmark->visible)
         continue;
-      Eigen::Vector3d zp = positionOf(gaussianOf(landmark->globalDistribution).mean()) -
-                           rotate(positionOf(landmark->observation->mean()));
+      Eigen::Vector3d zp = positionOf(landmark->globalDistribution->getMu()) -
+                           rotate(positionOf(landmark->observation->getMu()));
       Eigen::Vector3d zv = zp - previous;
       measure(estimate, joinPositionAndVelocityVectors(zp, zv),
               fieldCovariance(landmark->observation->covariance()));
     }
 
-  d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(positionOf(gaussian.mean())));
+  d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(positionOf(gaussian.getMu())));
   d_globalTransformation = d_selfTranslation * d_globalRotation;
 }
 
@@ -73,18 +73,18 @@ void KalmanLocalizer::updateBallGlobal() {
   if (clockAdvanced(BALL_STEP)) {
     // The ball rolls on and slows down in proportion to its speed (1/2.6 per second).
     NormalDistribution& gaussian = gaussianOf(estimate);
-    Eigen::Vector3d u = velocityOf(gaussian.mean()) * (-0.01) * 38.46153846153846;
+    Eigen::Vector3d u = velocityOf(gaussian.getMu()) * (-0.01) * 38.46153846153846;
     gaussian.predict(d_ballTransition, d_control * u, ballNoise * Matrix6d::Identity());
   }
 
   if (!d_newVision || !d_ball->visible)
     return;
-  Eigen::Vector3d zp = positionOf(gaussianOf(d_me->globalDistribution).mean()) +
-                       rotate(positionOf(d_ball->observation->mean()));
+  Eigen::Vector3d zp =
+      positionOf(d_me->globalDistribution->getMu()) + rotate(positionOf(d_ball->observation->getMu()));
   Eigen::Vector3d zv = Eigen::Vector3d::Zero();
   // Outside play the ball lies still wherever the referee put it.
   if (world.getPlayMode() == Types::PLAY_ON) {
-    Eigen::VectorXd const& last = d_ball->globalObservation->mean();
+    Eigen::VectorXd const& last = d_ball->globalObservation->getMu();
     double dt = cochlea.getDt(Cochlea::iVisionBall);
     // Without time between the two sightings the velocity stays as last measured.
     zv = dt > 0 ? Eigen::Vector3d((zp - positionOf(last)) / dt) : velocityOf(last);
@@ -97,22 +97,22 @@ void KalmanLocalizer::updateBallGlobal() {
 }
 
 void KalmanLocalizer::updatePlayersGlobal() {
-  Eigen::Vector3d self = positionOf(gaussianOf(d_me->globalDistribution).mean());
+  Eigen::Vector3d self = positionOf(d_me->globalDistribution->getMu());
   bool advanced = clockAdvanced(PLAYERS_STEP);
   Eigen::Matrix3d const R = d_globalRotation.linear();
 
   for (auto const& player : d_players) {
     rf<Distribution> const& estimate = player->globalDistribution;
     NormalDistribution& gaussian = gaussianOf(estimate);
-    Eigen::Vector3d previous = positionOf(gaussian.mean());
+    Eigen::Vector3d previous = positionOf(gaussian.getMu());
 
     // Players stand where they were last seen; their velocity fades.
     if (advanced)
-      gaussian.predictUnmoved(d_control * (-0.1 * velocityOf(gaussian.mean())), playerNoise);
+      gaussian.predictUnmoved(d_control * (-0.1 * velocityOf(gaussian.getMu())), playerNoise);
 
     if (!d_newVision || !player->visible)
       continue;
-    Eigen::Vector3d observed = positionOf(player->observation->mean());
+    Eigen::Vector3d observed = positionOf(player->observation->getMu());
     Eigen::Vector3d zp = self + rotate(observed);
     Eigen::Vector3d zv = zp - previous;
     if (!measure(estimate, joinPositionAndVelocityVectors(zp, zv),

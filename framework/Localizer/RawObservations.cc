@@ -94,7 +94,7 @@ void KalmanLocalizer::updateRaw() {
     Eigen::Vector3d noisy(s(0) + s(0) * distanceNoise, s(1) + horizontalNoise, s(2) + verticalNoise);
     double V = (head * Math::polarToCartesian(noisy) - p).norm();
 
-    Eigen::VectorXd const& previous = object->observation->mean();
+    Eigen::VectorXd const& previous = object->observation->getMu();
     Eigen::MatrixXd const& previousSigma = object->observation->covariance();
     Matrix6d sigma = V * Matrix6d::Identity();
     Eigen::Vector3d v;

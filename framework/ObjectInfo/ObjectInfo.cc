@@ -4,18 +4,13 @@
 #include "WorldModel/WorldModel.hh"
 
 #include <cassert>
-#include <typeinfo>
 
 namespace nalt {
 
 namespace {
 
 Eigen::Vector3d position(rf<Distribution> const& estimate, bool flat) {
-  // The records' own Gaussians give their mean without a copy.
-  Eigen::Vector3d p =
-      typeid(*estimate) == typeid(NormalDistribution)
-          ? Eigen::Vector3d(static_cast<NormalDistribution const&>(*estimate).mean().head<3>())
-          : Eigen::Vector3d(estimate->getMu().head<3>());
+  Eigen::Vector3d p = estimate->getMu().head<3>();
   if (flat)
     p.z() = 0;
   return p;

@@ -91,7 +91,7 @@ TEST(Distribution, FixedSizeStepsMatchTheGeneralOnes) {
   A.topRightCorner<3, 3>() = 0.02 * Eigen::Matrix3d::Identity();
 
   auto expectSame = [](NormalDistribution const& fixed, rf<Distribution> const& general, char const* what) {
-    EXPECT_TRUE(fixed.mean().isApprox(general->getMu(), 1e-14)) << what;
+    EXPECT_TRUE(fixed.getMu().isApprox(general->getMu(), 1e-14)) << what;
     EXPECT_TRUE(fixed.covariance().isApprox(general->getSigma(), 1e-14)) << what;
   };
 
