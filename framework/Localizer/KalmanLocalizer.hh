@@ -79,6 +79,9 @@ public:
   EIGEN_MAKE_ALIGNED_OPERATOR_NEW
 
 private:
+  typedef NormalDistribution::Vector6d Vector6d;
+  typedef NormalDistribution::Matrix6d Matrix6d;
+
   /// The steps that carry estimates forward in time; each runs only when the clock has advanced.
   enum Step { ROTATION_STEP, SELF_STEP, BALL_STEP, PLAYERS_STEP, STEPS };
 
@@ -89,9 +92,6 @@ private:
   void drawSeenLines() const;
   /// R applied to a torso-frame point.
   Eigen::Vector3d rotate(Eigen::Vector3d const& torsoPoint) const;
-  typedef NormalDistribution::Vector6d Vector6d;
-  typedef NormalDistribution::Matrix6d Matrix6d;
-
   /// The measurement covariance in the field frame from an observation's position and velocity blocks.
   Matrix6d fieldCovariance(Eigen::MatrixXd const& observationSigma) const;
   /// Kalman update of the estimate with N(z, S); false (nothing changed) when the measurement is not finite.

@@ -10,7 +10,7 @@
 #include "WorldModel/WorldModel.hh"
 #include "support/TestData.hh"
 
-#include <regex>
+#include <cctype>
 #include <stdexcept>
 
 namespace testsupport {
@@ -38,12 +38,15 @@ public:
 std::vector<RecordedGame> const& recordedGames() {
   static std::vector<RecordedGame> const games = [] {
     std::vector<RecordedGame> all;
-    std::regex const player("team([AB])-unum([0-9]+)");
     for (auto const& file : recordedPerceptionFiles()) {
-      std::smatch match;
-      if (!std::regex_search(file, match, player))
+      // Named "...-team<A|B>-unum<N>-...".
+      std::size_t team = file.find("-team");
+      std::size_t unum = file.find("-unum");
+      if (team == std::string::npos || unum != team + 6 || unum + 5 >= file.size() ||
+          !std::isdigit(static_cast<unsigned char>(file[unum + 5])))
         throw std::runtime_error("no team and shirt number in the name of " + file);
-      all.push_back({file, "Team" + match[1].str(), static_cast<unsigned>(std::stoul(match[2])),
+      all.push_back({file, "Team" + file.substr(team + 5, 1),
+                     static_cast<unsigned>(std::stoul(file.substr(unum + 5))),
                      file.find("beforekickoff-beam-m10-0") != std::string::npos,
                      readLines(dataPath("samples/" + file))});
     }
