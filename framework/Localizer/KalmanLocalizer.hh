@@ -98,8 +98,9 @@ private:
   static bool measure(rf<Distribution> const& estimate, Vector6d const& z, Matrix6d const& S);
   /// A record's estimate as the six-dimensional Gaussian the record was built with (ObjectInfo).
   static NormalDistribution& gaussianOf(rf<Distribution> const& estimate) {
-    assert(typeid(*estimate) == typeid(NormalDistribution));
-    return static_cast<NormalDistribution&>(*estimate);
+    Distribution& held = *estimate;
+    assert(typeid(held) == typeid(NormalDistribution));
+    return static_cast<NormalDistribution&>(held);
   }
 
   LandmarkPairs d_pairsAlongY;
