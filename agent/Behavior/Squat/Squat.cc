@@ -4,6 +4,7 @@
 #include "Debugger/Debugger.hh"
 #include "Localizer/Localizer.hh"
 #include "Math/Math.hh"
+#include "Predictor/Predictor.hh"
 #include "Shape/Round.hh"
 #include "WorldModel/WorldModel.hh"
 
@@ -12,18 +13,6 @@
 namespace vorn {
 
 namespace {
-
-/// Where the ball will come to rest, agent-local, z 0: a ball rolling at 0.5 m/s or more goes on for
-/// two thirds of a second at its present velocity; a slower one is taken to stay where it is.
-Eigen::Vector3d restPointLocal(nalt::Localizer const& localizer) {
-  Eigen::VectorXd state = localizer.getBall()->localDistribution->getMu();
-  Eigen::Vector3d rest(state(0), state(1), 0);
-  if (std::hypot(state(3), state(4)) >= 0.5) {
-    rest.x() += 0.6666667 * state(3);
-    rest.y() += 0.6666667 * state(4);
-  }
-  return rest;
-}
 
 bool playModeAllowsSquat(nalt::Types::PlayMode mode) {
   using nalt::Types;
@@ -80,8 +69,8 @@ nalt::ConfidenceInterval Squat::getCapability(nalt::rf<nalt::StateNode>, nalt::r
     return capable(false);
   Eigen::Vector3d ball = localizer.getBall()->getPositionLocal(true);
   Eigen::Vector3d closest;
-  if (!ballPassesBeside(ball, restPointLocal(localizer), body.getFootForceLeft(), body.getFootForceRight(),
-                        closest))
+  if (!ballPassesBeside(ball, Predictor::ballEndPosLocal(true), body.getFootForceLeft(),
+                        body.getFootForceRight(), closest))
     return capable(false);
   if (debugger.isEnabled())
     debugger.draw(new nalt::Circle(closest, 0.25, Eigen::Vector4d(1, 1, 1, 1), "Squat", 2.0f));
