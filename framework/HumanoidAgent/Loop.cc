@@ -34,11 +34,14 @@ void reportCaught(char const* what, std::string const& text, bool withColon) {
   std::cerr << std::flush;
 }
 
-/// Runs step; an error it raises is reported and the iteration goes on.
+/// Runs step; an error it raises is reported and the iteration goes on, except a closed connection,
+/// after which no iteration could receive anything: that one ends the run.
 template <class Step>
 void guarded(char const* what, Step step) {
   try {
     step();
+  } catch (ConnectionDied const&) {
+    throw;
   } catch (std::runtime_error const& e) {
     reportCaught(what, e.what(), true);
   } catch (NaltException* e) {
