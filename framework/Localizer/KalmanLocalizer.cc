@@ -155,6 +155,9 @@ void KalmanLocalizer::update() {
   updateBallGlobal();
   updatePlayersGlobal();
   globalToLocal();
+  // A program without a debugger draws nothing.
+  if (!SDebugger::isInitialized())
+    return;
   Debugger& debugger = SDebugger::getInstance();
   if (debugger.isEnabled() && debugger.isVerbose())
     drawSeenLines();

@@ -323,6 +323,13 @@ TEST_F(KalmanSceneTest, GoalDirectionsAndTheirWarnings) {
             testing::internal::GetCapturedStderr());
 }
 
+TEST_F(KalmanSceneTest, WithoutADebuggerTheLocaliserRunsWithDrawingOff) {
+  Scene scene = startAtMinusSix();
+  SDebugger::destroy();
+  EXPECT_NO_THROW(play(scene, 3));
+  EXPECT_LT((flat(selfPosition()) - Eigen::Vector3d(-6, 0, 0)).norm(), 0.05);
+}
+
 TEST_F(KalmanSceneTest, SeenLinesAreDrawnOnlyInVerboseDebugging) {
   start(1, "Ours");
   auto& debugger = testsupport::RecordingDebugger::installed();
