@@ -7,6 +7,7 @@
 #include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <limits>
@@ -15,8 +16,20 @@
 
 namespace nalt {
 
+namespace {
+
+// The server's beam noise, uniform up to 0.05 m along x and y and 10 degrees in the heading, as
+// variances.
+double const beamPositionVariance = 0.05 * 0.05 / 3;
+double const beamHeadingVariance = (10 * M_PI / 180) * (10 * M_PI / 180) / 3;
+// An effector command (a beam too) shows in the second message after the one it answers.
+double const beamLatency = 0.03;
+
+} // namespace
+
 KalmanLocalizer::KalmanLocalizer()
-    : d_newVision(false), d_stepTimes{-std::numeric_limits<double>::infinity(),
+    : d_newVision(false), d_headingVariance(0), d_beamTime(-std::numeric_limits<double>::infinity()),
+      d_stepTimes{-std::numeric_limits<double>::infinity(),
                                       -std::numeric_limits<double>::infinity(),
                                       -std::numeric_limits<double>::infinity(),
                                       -std::numeric_limits<double>::infinity()} {
@@ -88,12 +101,24 @@ void KalmanLocalizer::init() {
 
 void KalmanLocalizer::onBeam(rf<BeamEvent> event) {
   Eigen::Vector3d const& beam = event->getPosition();
+  if (!beam.allFinite())
+    return;
+  // The server puts a beamed player on its own half, inside the side lines, and turns and moves it a
+  // little: that noise is the uncertainty of the new pose.
+  WorldModel const& world = SWorldModel::getInstance();
+  Eigen::Vector3d at(std::min(std::max(beam.x(), -world.getFieldLength() / 2), 0.0),
+                     std::min(std::max(beam.y(), -world.getFieldWidth() / 2), world.getFieldWidth() / 2), 0.35);
   d_globalRotation =
       Eigen::Affine3d(Eigen::AngleAxisd(beam.z() / 180 * M_PI - M_PI / 2, Eigen::Vector3d::UnitZ()));
-  d_me->globalDistribution->init(
-      joinPositionAndVelocityVectors(Eigen::Vector3d(beam.x(), beam.y(), 0.35), Eigen::Vector3d::Zero()),
-      Eigen::MatrixXd::Identity(6, 6));
+  d_headingVariance = beamHeadingVariance;
+  Eigen::MatrixXd sigma = Eigen::MatrixXd::Identity(6, 6);
+  sigma(0, 0) = sigma(1, 1) = beamPositionVariance;
+  d_me->globalDistribution->init(joinPositionAndVelocityVectors(at, Eigen::Vector3d::Zero()), sigma);
   d_ball->globalDistribution->init(Eigen::VectorXd::Zero(6), Eigen::MatrixXd::Identity(6, 6));
+  // What is read from the frames in this cycle already reads the new pose.
+  d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(at));
+  d_globalTransformation = d_selfTranslation * d_globalRotation;
+  d_beamTime = SClock::isInitialized() ? SClock::getInstance().getTime() : 0;
 }
 
 void KalmanLocalizer::resetBall() {
@@ -148,7 +173,10 @@ Cochlea::InfoID KalmanLocalizer::getCochleaIdForObject(rf<ObjectInfo> const& obj
 void KalmanLocalizer::update() {
   Cochlea& cochlea = SCochlea::getInstance();
   Clock& clock = SClock::getInstance();
-  d_newVision = cochlea.getTimestamp(Cochlea::iVision) == clock.getTime();
+  // The message after a beam still shows the old pose: its vision would pull the new one back. A beam
+  // before any message (no time yet) shows in the first.
+  bool beamPending = d_beamTime > 0 && clock.getTime() < d_beamTime + beamLatency;
+  d_newVision = cochlea.getTimestamp(Cochlea::iVision) == clock.getTime() && !beamPending;
   updateRaw();
   updateGlobalRotation();
   updateSelfGlobal();

@@ -42,7 +42,10 @@ public:
   Eigen::Vector3d getTheirGoalMidpointGlobal() const override;
   Eigen::Vector3d getOurGoalMidpointGlobal() const override;
   void addGlobalMeasurement(rf<DynamicObjectInfo> object, rf<Distribution> measurement) override;
-  /// The pose is the beamed one: position (x, y), facing angle in degrees.
+  /// The pose is the beamed one (position (x, y) on our half, facing angle in degrees) with the
+  /// server's beam noise as its uncertainty; the frames follow at once. Vision of the next message,
+  /// which the server sends before the beam takes effect, is not used. A beam that is not finite
+  /// changes nothing.
   void onBeam(rf<BeamEvent> event) override;
 
   /// The ball back at the centre, its position unknown.
@@ -57,6 +60,8 @@ public:
   void updateGlobalRotation();
   /// The orientation the landmarks of this message imply (torso to field); false when they tell none.
   bool tryObserveGlobalRotation(Eigen::Matrix3d& observed);
+  /// Variance of the heading (the turn about the field's vertical) in rad^2.
+  double getHeadingVariance() const { return d_headingVariance; }
   void updateSelfGlobal();
   void updateBallGlobal();
   void updatePlayersGlobal();
@@ -82,6 +87,8 @@ private:
 
   /// Whether the clock's time lies after the time this step last saw; notes the time.
   bool clockAdvanced(Step step);
+  /// The heading turned toward the bearings of the landmarks seen from where we stand.
+  void correctHeading();
   /// The camera's pose in the torso frame.
   Eigen::Affine3d headTransform() const;
   void drawSeenLines() const;
@@ -104,6 +111,9 @@ private:
   Eigen::Affine3d d_globalTransformation;
   Eigen::Affine3d d_localTransformation;
   bool d_newVision;
+  double d_headingVariance;
+  /// The clock's time when the last beam was handed over; -infinity before any.
+  double d_beamTime;
   /// The clock's time each step last saw.
   double d_stepTimes[STEPS];
   sigc::connection d_beamConnection;
