@@ -43,6 +43,10 @@ public:
   /// Replaces the process-wide objects, connects and queues the scene message.
   void startUp();
 
+  /// The handshake's reading of the shirt number the server assigned (the Cochlea's unum slot): 0
+  /// when it assigned none; std::runtime_error when it is no whole number from 1 to s_maxUnum.
+  static unsigned assignedUnum(double value);
+
   /// Microseconds to sleep after an iteration that ran from start to end so that it lasts at least
   /// minThinkTime; a clock that stepped back counts as no time spent.
   static unsigned pauseFor(unsigned minThinkTime, wexo::TimeVal const& start, wexo::TimeVal const& end);

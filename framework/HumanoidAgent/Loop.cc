@@ -55,8 +55,9 @@ void guarded(char const* what, Step step) {
   }
 }
 
-/// The shirt number the server assigned, 0 when it assigned none.
-unsigned assignedUnum(double value) {
+} // namespace
+
+unsigned HumanoidAgent::assignedUnum(double value) {
   if (value == 0)
     return 0;
   // Also false for NaN.
@@ -68,8 +69,6 @@ unsigned assignedUnum(double value) {
   }
   return static_cast<unsigned>(value);
 }
-
-} // namespace
 
 void HumanoidAgent::exchange() {
   SAgentSocketComm::getInstance().update();
