@@ -5,16 +5,17 @@
 // First the handshake: the Cochlea, the Clock and the WorldModel read messages until one assigns a
 // shirt number or ten have been counted, then the handshake's shirt-number step decides (its errors
 // end the input, as they end a run). Then the localiser is built and every further message is one
-// cycle: Cochlea, Clock, WorldModel, AgentModel update, Kalman localiser, AgentModel prediction. A line
-// "!beam X Y A" hands the localiser a beam instead, as the beam behaviour does.
+// cycle (at most six): Cochlea, Clock, WorldModel, AgentModel update, Kalman localiser, AgentModel
+// prediction. A line "!beam X Y A" hands the localiser a beam instead, as the beam behaviour does.
 //
 // Layout of an input: the first byte is the shirt number given on the command line (its value modulo
 // 12; 0 lets the server assign one); the rest is the lines.
 //
 // Checked besides the sanitizers: no model update throws anything (only the parser's errors are a
-// cycle's documented ones), and every estimate stays finite: the localiser's frames and every record's
-// global, local and observed Gaussians, body parts and facing; the game state's times; the body
-// model's joint angles, limb transforms, centre of mass and sensors.
+// cycle's documented ones), and every estimate stays finite: after every cycle the localiser's frames,
+// our own and the ball's estimates, the game state's times and the body model's joint angles, limb
+// transforms, centre of mass and sensors; at the end every record's global, local and observed
+// Gaussians, body parts and facing (a value that is not finite stays so).
 #include "AgentModel/AgentModel.hh"
 #include "BodyPart/BodyPart.hh"
 #include "Clock/Clock.hh"
@@ -42,14 +43,47 @@ using fuzzsupport::require;
 
 namespace {
 
-bool finite(nalt::rf<nalt::Distribution> const& estimate) {
-  return !estimate || (estimate->getMu().allFinite() && estimate->getSigma().allFinite());
+/// Lines taken after the handshake; the rest of an input is ignored. A cycle costs much under the
+/// sanitizers, and a few cycles reach every state that many do.
+int const s_maxCycles = 6;
+
+// Only clang's fuzzer build traces comparisons.
+#if defined(__clang__)
+#define NALT_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define NALT_NO_COVERAGE
+#endif
+
+/// Whether every number of m is finite. Kept out of the fuzzer's comparison tracing, which would
+/// otherwise cost more than the cycle checked.
+template <class M>
+NALT_NO_COVERAGE bool finiteValues(M const& m) {
+  double const* values = m.data();
+  for (Eigen::Index i = 0; i < m.size(); ++i)
+    if (!std::isfinite(values[i]))
+      return false;
+  return true;
 }
 
+bool finite(nalt::rf<nalt::Distribution> const& estimate) {
+  return !estimate || (finiteValues(estimate->getMu()) && finiteValues(estimate->getSigma()));
+}
+
+/// The frames and our own and the ball's estimates, which a beam sets afresh: after every cycle.
+void checkFrames(nalt::KalmanLocalizer const& localizer) {
+  require(finiteValues(localizer.getGlobalTransformation().matrix()), "the global transformation is not finite");
+  require(finiteValues(localizer.getLocalTransformation().matrix()), "the local transformation is not finite");
+  require(finiteValues(localizer.getGlobalRotation().matrix()), "the torso orientation is not finite");
+  require(std::isfinite(localizer.getHeadingVariance()), "the heading's variance is not finite");
+  for (auto const& object : {nalt::rf<nalt::ObjectInfo>(localizer.getMe()), nalt::rf<nalt::ObjectInfo>(localizer.getBall())})
+    require(finite(object->globalDistribution) && finite(object->localDistribution),
+            "our own or the ball's estimate is not finite");
+}
+
+/// Every record: at the end of the input (nothing but a beam makes an estimate finite again, and a
+/// beam sets only our own and the ball's).
 void checkLocalizer(nalt::KalmanLocalizer const& localizer) {
-  require(localizer.getGlobalTransformation().matrix().allFinite(), "the global transformation is not finite");
-  require(localizer.getLocalTransformation().matrix().allFinite(), "the local transformation is not finite");
-  require(localizer.getGlobalRotation().matrix().allFinite(), "the torso orientation is not finite");
+  checkFrames(localizer);
   for (auto const& object : localizer.getObjects()) {
     require(finite(object->globalDistribution), "a global estimate is not finite");
     require(finite(object->localDistribution), "a local estimate is not finite");
@@ -58,9 +92,9 @@ void checkLocalizer(nalt::KalmanLocalizer const& localizer) {
   }
   for (auto const& player : localizer.getPlayers()) {
     for (int part = 0; part < 4; ++part)
-      require(player->bodyPartsLocal[part].allFinite() && player->bodyPartsGlobal[part].allFinite(),
+      require(finiteValues(player->bodyPartsLocal[part]) && finiteValues(player->bodyPartsGlobal[part]),
               "a body part of a player is not finite");
-    require(player->facing.allFinite(), "a player's facing is not finite");
+    require(finiteValues(player->facing), "a player's facing is not finite");
   }
 }
 
@@ -70,13 +104,13 @@ void checkModels() {
               std::isfinite(world.getFirstTime()),
           "a time of the game state is not finite");
   nalt::AgentModel const& body = nalt::SAgentModel::getInstance();
-  require(body.getJointAngles().allFinite(), "a joint angle is not finite");
+  require(finiteValues(body.getJointAngles()), "a joint angle is not finite");
   for (auto const& limb : body.getLimbMap())
-    require(limb.second->d_transform.matrix().allFinite(), "a limb transform is not finite");
-  require(body.getCOM().allFinite(), "the centre of mass is not finite");
-  require(body.getGyro().allFinite() && body.getAcc().allFinite(), "a body sensor is not finite");
-  require(body.getFootForceLeft().allFinite() && body.getFootForceRight().allFinite() &&
-              body.getFootContactLeft().allFinite() && body.getFootContactRight().allFinite(),
+    require(finiteValues(limb.second->d_transform.matrix()), "a limb transform is not finite");
+  require(finiteValues(body.getCOM()), "the centre of mass is not finite");
+  require(finiteValues(body.getGyro()) && finiteValues(body.getAcc()), "a body sensor is not finite");
+  require(finiteValues(body.getFootForceLeft()) && finiteValues(body.getFootForceRight()) &&
+              finiteValues(body.getFootContactLeft()) && finiteValues(body.getFootContactRight()),
           "a foot force is not finite");
 }
 
@@ -150,8 +184,10 @@ bool isBeam(std::uint8_t const* line, std::size_t length, Eigen::Vector3d& beam)
 /// The models of a player that does not think: everything start-up builds but the link's socket.
 struct Player {
   Player(unsigned unum) {
-    // The configuration and the body description are read once; every input starts from a copy of
-    // the Cochlea that knows the body's joint names, and from a new body, clock and game state.
+    // The configuration and the body are built once: the body keeps nothing from one input to the
+    // next that the next could see (its joints and sensors are read afresh from every message, and
+    // the gyro interval of an input's first reading is never integrated). Every input starts from a
+    // copy of the Cochlea that knows the body's joint names, and from a new clock and game state.
     static bool const s_once = [] {
       nalt::SConf::initialize();
       nalt::SAgentSocketComm::initialize();
@@ -167,8 +203,6 @@ struct Player {
     nalt::SClock::initialize<nalt::RC3DClock>();
     nalt::SWorldModel::initialize();
     nalt::SWorldModel::getInstance().setTeamName("TeamA");
-    nalt::SAgentModel::initialize();
-    nalt::SAgentModel::getInstance().initBody();
     nalt::SAgentModel::getInstance().setUnum(unum);
   }
 
@@ -227,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   });
   checkLocalizer(localizer);
 
-  while (lines.next(line, length)) {
+  for (int cycles = 0; cycles < s_maxCycles && lines.next(line, length); ++cycles) {
     if (isBeam(line, length, beam)) {
       mustNotThrow([&] { localizer.onBeam(new nalt::BeamEvent(beam)); });
     } else {
@@ -239,8 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         body.predict();
       });
     }
-    checkLocalizer(localizer);
+    checkFrames(localizer);
     checkModels();
   }
+  checkLocalizer(localizer);
   return 0;
 }

@@ -96,7 +96,8 @@ private:
   Eigen::Vector3d rotate(Eigen::Vector3d const& torsoPoint) const;
   /// The measurement covariance in the field frame from an observation's position and velocity blocks.
   Eigen::MatrixXd fieldCovariance(Eigen::MatrixXd const& observationSigma) const;
-  /// Kalman update of the estimate with N(z, S); false (nothing changed) when the measurement is not finite.
+  /// Kalman update of the estimate with N(z, S); false (nothing changed) when the measurement, or the
+  /// estimate it would give, is not finite.
   static bool measure(rf<Distribution> const& estimate, Eigen::VectorXd const& z, Eigen::MatrixXd const& S);
   /// A fresh six-dimensional Gaussian.
   static rf<Distribution> gaussian(Eigen::VectorXd const& mu, Eigen::MatrixXd const& sigma);

@@ -32,8 +32,16 @@ bool KalmanLocalizer::measure(rf<Distribution> const& estimate, Eigen::VectorXd 
                               Eigen::MatrixXd const& S) {
   if (!z.allFinite() || !S.allFinite())
     return false;
+  Eigen::VectorXd const mu = estimate->getMu();
+  Eigen::MatrixXd const sigma = estimate->getSigma();
   estimate->update(gaussian(z, S));
-  return true;
+  // A measurement without variance where the estimate has none either (an object seen at distance 0,
+  // the same message over and over) has no finite update: it is not taken.
+  if (estimate->getMu().allFinite() && estimate->getSigma().allFinite())
+    return true;
+  estimate->setMu(mu);
+  estimate->setSigma(sigma);
+  return false;
 }
 
 Eigen::Vector3d KalmanLocalizer::rotate(Eigen::Vector3d const& torsoPoint) const {
