@@ -71,11 +71,14 @@ bool finite(nalt::rf<nalt::Distribution> const& estimate) {
 
 /// The frames and our own and the ball's estimates, which a beam sets afresh: after every cycle.
 void checkFrames(nalt::KalmanLocalizer const& localizer) {
-  require(finiteValues(localizer.getGlobalTransformation().matrix()), "the global transformation is not finite");
-  require(finiteValues(localizer.getLocalTransformation().matrix()), "the local transformation is not finite");
+  require(finiteValues(localizer.getGlobalTransformation().matrix()),
+          "the global transformation is not finite");
+  require(finiteValues(localizer.getLocalTransformation().matrix()),
+          "the local transformation is not finite");
   require(finiteValues(localizer.getGlobalRotation().matrix()), "the torso orientation is not finite");
   require(std::isfinite(localizer.getHeadingVariance()), "the heading's variance is not finite");
-  for (auto const& object : {nalt::rf<nalt::ObjectInfo>(localizer.getMe()), nalt::rf<nalt::ObjectInfo>(localizer.getBall())})
+  for (auto const& object :
+       {nalt::rf<nalt::ObjectInfo>(localizer.getMe()), nalt::rf<nalt::ObjectInfo>(localizer.getBall())})
     require(finite(object->globalDistribution) && finite(object->localDistribution),
             "our own or the ball's estimate is not finite");
 }
@@ -236,7 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   // The handshake: until a shirt number comes or ten messages have been counted.
   nalt::Cochlea& cochlea = nalt::SCochlea::getInstance();
   nalt::AgentModel& body = nalt::SAgentModel::getInstance();
-  while (nalt::SWorldModel::getInstance().getNumMessages() < 10 && cochlea.getInfo(nalt::Cochlea::iUnum)[0] == 0) {
+  while (nalt::SWorldModel::getInstance().getNumMessages() < 10 &&
+         cochlea.getInfo(nalt::Cochlea::iUnum)[0] == 0) {
     if (!lines.next(line, length))
       return 0;
     if (!isBeam(line, length, beam))

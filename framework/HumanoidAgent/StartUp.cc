@@ -31,8 +31,7 @@ void HumanoidAgent::startUp() {
   // The leading "/" finds the element at any depth below the parameters. A pause of more than a
   // second per cycle would be a mistake, not a pace.
   double minThinkTime = conf.getParam<double>("/minthinktime", 0);
-  if (!(minThinkTime >= 0 && minThinkTime <= s_maxMinThinkTime))
-  {
+  if (!(minThinkTime >= 0 && minThinkTime <= s_maxMinThinkTime)) {
     std::ostringstream text;
     text << "(HumanoidAgent::startUp) /conf/parameters//minthinktime is " << minThinkTime
          << " microseconds, not from 0 to " << s_maxMinThinkTime;

@@ -29,10 +29,8 @@ double const beamLatency = 0.03;
 
 KalmanLocalizer::KalmanLocalizer()
     : d_newVision(false), d_headingVariance(0), d_beamTime(-std::numeric_limits<double>::infinity()),
-      d_stepTimes{-std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity()} {
+      d_stepTimes{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                  -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()} {
   WorldModel const& world = SWorldModel::getInstance();
   double fl = world.getFieldLength();
   double fw = world.getFieldWidth();
@@ -107,7 +105,8 @@ void KalmanLocalizer::onBeam(rf<BeamEvent> event) {
   // little: that noise is the uncertainty of the new pose.
   WorldModel const& world = SWorldModel::getInstance();
   Eigen::Vector3d at(std::min(std::max(beam.x(), -world.getFieldLength() / 2), 0.0),
-                     std::min(std::max(beam.y(), -world.getFieldWidth() / 2), world.getFieldWidth() / 2), 0.35);
+                     std::min(std::max(beam.y(), -world.getFieldWidth() / 2), world.getFieldWidth() / 2),
+                     0.35);
   d_globalRotation =
       Eigen::Affine3d(Eigen::AngleAxisd(beam.z() / 180 * M_PI - M_PI / 2, Eigen::Vector3d::UnitZ()));
   d_headingVariance = beamHeadingVariance;

@@ -63,8 +63,12 @@ TEST_F(CochleaDecode, Score) {
     char const* fields;
     int left;
     int right;
-  } const cases[] = {{"(sl 1)", 1, -1},           {"(sr 0)", -1, 0},      {"", -1, -1},
-                     {"(sl -1) (sr 1.5)", -1, -1}, {"(sl x) (sr)", -1, -1}, {"(sl 99999) (sr (3))", -1, -1},
+  } const cases[] = {{"(sl 1)", 1, -1},
+                     {"(sr 0)", -1, 0},
+                     {"", -1, -1},
+                     {"(sl -1) (sr 1.5)", -1, -1},
+                     {"(sl x) (sr)", -1, -1},
+                     {"(sl 99999) (sr (3))", -1, -1},
                      {"(sl 0 1) (sr 7)", 0, 7}};
   for (auto const& c : cases) {
     decode(std::string("(time (now 2))(GS ") + c.fields + " (t 2))");

@@ -56,9 +56,13 @@ std::map<std::string, std::string> const jointAliases = {
     {"rlj6", "rleg6"}, {"llj1", "lleg1"}, {"llj2", "lleg2"}, {"llj3", "lleg3"}, {"llj4", "lleg4"},
     {"llj5", "lleg5"}, {"llj6", "lleg6"}};
 
-std::map<std::string, double> const playModes = {
-    {"BeforeKickOff", 1}, {"KickOff_Left", 2}, {"KickOff_Right", 3}, {"PlayOn", 6},
-    {"Goal_Left", 11},    {"Goal_Right", 12},  {"GameOver", nalt::Types::GAME_OVER}};
+std::map<std::string, double> const playModes = {{"BeforeKickOff", 1},
+                                                 {"KickOff_Left", 2},
+                                                 {"KickOff_Right", 3},
+                                                 {"PlayOn", 6},
+                                                 {"Goal_Left", 11},
+                                                 {"Goal_Right", 12},
+                                                 {"GameOver", nalt::Types::GAME_OVER}};
 
 class RecordedMessages : public ::testing::TestWithParam<std::string> {};
 

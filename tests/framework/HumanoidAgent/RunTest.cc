@@ -200,7 +200,7 @@ TEST_F(AgentTest, MinimumThinkTimeAboveOneSecondIsAConfigurationError) {
     std::string value;
     bool taken;
     unsigned micros;
-  } cases[] = {{"1000000", true, 1000000}, {"20000", true, 20000}, {"none", true, 0},
+  } cases[] = {{"1000000", true, 1000000}, {"20000", true, 20000},   {"none", true, 0},
                {"1000001", false, 0},      {"3600000000", false, 0}, {"-1", false, 0}};
   for (auto const& c : cases) {
     SCOPED_TRACE(c.value);

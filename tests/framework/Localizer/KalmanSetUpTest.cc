@@ -159,7 +159,8 @@ TEST_F(KalmanSetUpTest, BeamSetsThePoseAndCentresTheBall) {
   EXPECT_TRUE((localizer->getGlobalRotation() * Eigen::Vector3d::UnitY()).isApprox(Eigen::Vector3d::UnitY()));
   Eigen::Affine3d G = localizer->getGlobalTransformation();
   EXPECT_TRUE((G * Eigen::Vector3d(0, 1, 0)).isApprox(Eigen::Vector3d(-3, 2, 0.35))) << G.matrix();
-  EXPECT_TRUE(localizer->globalToLocal(Eigen::Vector3d(-3, 3, 0.35), false).isApprox(Eigen::Vector3d(0, 2, 0)));
+  EXPECT_TRUE(
+      localizer->globalToLocal(Eigen::Vector3d(-3, 3, 0.35), false).isApprox(Eigen::Vector3d(0, 2, 0)));
   localizer->onBeam(new BeamEvent(Eigen::Vector3d(-3, 1, 0)));
   EXPECT_TRUE((localizer->getGlobalRotation() * Eigen::Vector3d::UnitY()).isApprox(Eigen::Vector3d::UnitX()));
   EXPECT_TRUE(localizer->getGlobalRotation().translation().isZero());
