@@ -22,15 +22,15 @@ namespace {
 // variances.
 double const beamPositionVariance = 0.05 * 0.05 / 3;
 double const beamHeadingVariance = (10 * M_PI / 180) * (10 * M_PI / 180) / 3;
-// An effector command (a beam too) shows in the second message after the one it answers.
-double const beamLatency = 0.03;
 
 } // namespace
 
 KalmanLocalizer::KalmanLocalizer()
-    : d_newVision(false), d_headingVariance(0), d_beamTime(-std::numeric_limits<double>::infinity()),
-      d_stepTimes{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                  -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()} {
+    : d_newVision(false), d_headingVariance(0),
+      d_beamPending(false), d_stepTimes{-std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity()} {
   WorldModel const& world = SWorldModel::getInstance();
   double fl = world.getFieldLength();
   double fw = world.getFieldWidth();
@@ -117,7 +117,8 @@ void KalmanLocalizer::onBeam(rf<BeamEvent> event) {
   // What is read from the frames in this cycle already reads the new pose.
   d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(at));
   d_globalTransformation = d_selfTranslation * d_globalRotation;
-  d_beamTime = SClock::isInitialized() ? SClock::getInstance().getTime() : 0;
+  // A beam before any message (no time yet) shows in the first.
+  d_beamPending = SClock::isInitialized() && SClock::getInstance().getTime() != 0;
 }
 
 void KalmanLocalizer::resetBall() {
@@ -172,9 +173,11 @@ Cochlea::InfoID KalmanLocalizer::getCochleaIdForObject(rf<ObjectInfo> const& obj
 void KalmanLocalizer::update() {
   Cochlea& cochlea = SCochlea::getInstance();
   Clock& clock = SClock::getInstance();
-  // The message after a beam still shows the old pose: its vision would pull the new one back. A beam
-  // before any message (no time yet) shows in the first.
-  bool beamPending = d_beamTime > 0 && clock.getTime() < d_beamTime + beamLatency;
+  // An effector command, a beam too, shows in the second message after the one it answers: the vision
+  // of the next message would pull the new pose back to the old one. (Counted in messages, not in
+  // time: a server that has run for days steps its clock by more than a cycle.)
+  bool beamPending = d_beamPending;
+  d_beamPending = false;
   d_newVision = cochlea.getTimestamp(Cochlea::iVision) == clock.getTime() && !beamPending;
   updateRaw();
   updateGlobalRotation();

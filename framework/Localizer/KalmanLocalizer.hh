@@ -113,8 +113,8 @@ private:
   Eigen::Affine3d d_localTransformation;
   bool d_newVision;
   double d_headingVariance;
-  /// The clock's time when the last beam was handed over; -infinity before any.
-  double d_beamTime;
+  /// A beam was handed over after a message: the next message still shows the old pose.
+  bool d_beamPending;
   /// The clock's time each step last saw.
   double d_stepTimes[STEPS];
   sigc::connection d_beamConnection;
