@@ -13,7 +13,9 @@ public:
   virtual ~Distribution() = default;
 
   virtual void init(Eigen::VectorXd const& mu, Eigen::MatrixXd const& sigma) = 0;
-  virtual Eigen::VectorXd getMu() const = 0;
+  /// The mean, read in place: the records' position getters run many times a cycle and must not
+  /// copy it onto the heap. Valid until the distribution changes.
+  virtual Eigen::VectorXd const& getMu() const = 0;
   virtual void setMu(Eigen::VectorXd const& mu) = 0;
   virtual Eigen::MatrixXd getSigma() const = 0;
   virtual void setSigma(Eigen::MatrixXd const& sigma) = 0;
@@ -33,7 +35,7 @@ public:
   explicit NormalDistribution(int dim);
 
   void init(Eigen::VectorXd const& mu, Eigen::MatrixXd const& sigma) override;
-  Eigen::VectorXd getMu() const override { return d_mu; }
+  Eigen::VectorXd const& getMu() const override { return d_mu; }
   void setMu(Eigen::VectorXd const& mu) override { d_mu = mu; }
   Eigen::MatrixXd getSigma() const override { return d_sigma; }
   void setSigma(Eigen::MatrixXd const& sigma) override;

@@ -68,16 +68,19 @@ std::uint32_t lengthAt(std::string const& bytes, std::size_t at) {
 
 } // namespace
 
-StandInServer::StandInServer()
+StandInServer::StandInServer(int port)
     : d_listener(-1), d_port(0), d_wake{-1, -1}, d_connection(-1), d_client(-1), d_closed(false),
       d_stop(false), d_queued(0), d_done(0), d_parsed(0) {
   d_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (d_listener == -1)
     throw systemError("socket");
+  // A fixed port is bound again by the next test while the last connection may still linger.
+  int reuse = 1;
+  setsockopt(d_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
   socklen_t size = sizeof address;
   if (bind(d_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       listen(d_listener, 1) != 0 ||

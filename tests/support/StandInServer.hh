@@ -21,7 +21,8 @@ class StandInServer {
 public:
   static constexpr std::chrono::milliseconds s_timeout{10000};
 
-  StandInServer();
+  /// Listens on the given port of 127.0.0.1, or on one the system picks when it is 0.
+  explicit StandInServer(int port = 0);
   ~StandInServer();
   StandInServer(StandInServer const&) = delete;
   StandInServer& operator=(StandInServer const&) = delete;

@@ -10,4 +10,10 @@ TestLocalizer::TestLocalizer() : d_local(Eigen::Affine3d::Identity()) {
   createObjectModel(0.042, nalt::SWorldModel::getInstance().getNumberOfPlayers());
 }
 
+Eigen::Vector3d TestLocalizer::fieldAxisLocal(Eigen::Vector3d const& axis) const {
+  Eigen::Vector3d d = d_local.linear() * d_global.linear().inverse() * axis;
+  d.z() = 0;
+  return d.normalized();
+}
+
 } // namespace testsupport

@@ -15,8 +15,11 @@ public:
   void update() override {}
   Eigen::Affine3d getLocalTransformation() const override { return d_local; }
   Eigen::Affine3d getGlobalTransformation() const override { return d_global; }
-  Eigen::Vector3d getForwardDirLocal() const override { return Eigen::Vector3d(0, 1, 0); }
-  Eigen::Vector3d getRightDirLocal() const override { return Eigen::Vector3d(1, 0, 0); }
+  /// The field's +x in the local frame, flat, as the Kalman localiser gives it from the goals.
+  Eigen::Vector3d getForwardDirLocal() const override { return fieldAxisLocal(Eigen::Vector3d::UnitX()); }
+  /// The field's +y in the local frame, flat: the Kalman localiser's direction from the second own
+  /// goal post to the first (to the agent's left while it faces the opponents' goal).
+  Eigen::Vector3d getRightDirLocal() const override { return fieldAxisLocal(Eigen::Vector3d::UnitY()); }
   Eigen::Vector3d getTheirGoalMidpointLocal() const override {
     return globalToLocal(getTheirGoalMidpointGlobal());
   }
@@ -28,6 +31,9 @@ public:
 
   Eigen::Affine3d d_local;
   Eigen::Affine3d d_global;
+
+private:
+  Eigen::Vector3d fieldAxisLocal(Eigen::Vector3d const& axis) const;
 };
 
 } // namespace testsupport

@@ -50,9 +50,10 @@ std::vector<PartFact> const robot = {
     {Types::LFOOT, 0.2, {-0.055, 0.025, -0.375}},
 };
 
-/// The server's joint perceptors in Types::Joint order.
-char const* const perceptors[] = {"hj1",  "hj2",  "llj1", "llj2", "llj3", "llj4", "llj5", "llj6",
-                                  "rlj1", "rlj2", "rlj3", "rlj4", "rlj5", "rlj6", "laj1", "laj2",
+/// The server's joint perceptors in Types::Joint order. A leg's second joint is its hip pitch (the
+/// server's lj3) and its third the hip roll (lj2).
+char const* const perceptors[] = {"hj1",  "hj2",  "llj1", "llj3", "llj2", "llj4", "llj5", "llj6",
+                                  "rlj1", "rlj3", "rlj2", "rlj4", "rlj5", "rlj6", "laj1", "laj2",
                                   "laj3", "laj4", "raj1", "raj2", "raj3", "raj4"};
 
 class ShippedBody : public ShippedBodyFixture {
@@ -107,6 +108,14 @@ TEST_F(ShippedBody, JointsAndTheirPerceptors) {
     EXPECT_NEAR(1, joint->d_axis.norm(), 1e-12);
     EXPECT_LT(joint->d_min, joint->d_max);
   }
+  // The hip pitch turns about x and carries the thigh; the hip roll, above it, turns about y.
+  for (Types::Joint pitch : {Types::LLEG2, Types::RLEG2}) {
+    EXPECT_EQ(Eigen::Vector3d::UnitX(), model().getJoint(pitch)->d_axis) << Types::nameOf(pitch);
+    EXPECT_EQ(Types::LUPPERLEG + (pitch == Types::RLEG2 ? 6 : 0),
+              rf_dynamic_cast<Limb>(model().getJoint(pitch)->d_child)->d_id);
+  }
+  for (Types::Joint roll : {Types::LLEG3, Types::RLEG3})
+    EXPECT_EQ(Eigen::Vector3d::UnitY(), model().getJoint(roll)->d_axis) << Types::nameOf(roll);
   EXPECT_DOUBLE_EQ(-130 * pi / 180, model().getJoint(Types::RLEG4)->d_min);
   EXPECT_DOUBLE_EQ(pi / 180, model().getJoint(Types::RLEG4)->d_max);
   EXPECT_DOUBLE_EQ(-95 * pi / 180, model().getJoint(Types::RARM2)->d_min);
@@ -205,7 +214,7 @@ TEST_F(ShippedBody, RatesTorquesAndSensors) {
            "(HJ (n rlj3) (ax 10) (rt 2.5) (tq 0.75))"
            "(FRP (n lf) (c 0.01 0.02 -0.01) (f 1 2 20))(FRP (n rf) (c 0.03 0.04 -0.02) (f 0 0 15))");
   model().update();
-  rf<Joint> hip = model().getJoint(Types::RLEG3);
+  rf<Joint> hip = model().getJoint(Types::RLEG2);
   EXPECT_EQ(2.5, hip->d_rate);
   EXPECT_EQ(0.75, hip->d_torque);
   expectNear({0.01, 0.02, -0.01}, model().getFootContactLeft());

@@ -28,7 +28,7 @@ TEST_F(AgentMessagesTest, ComposedTexts) {
       {AgentSocketComm::makeMoveHingeJointMessage(Types::HEAD1, 1.0), " (he1 50)"},
       {AgentSocketComm::makeMoveHingeJointMessage(Types::HEAD1, -0.1), " (he1 -5)"},
       {AgentSocketComm::makeMoveHingeJointMessage(Types::HEAD1, 0.0), " (he1 0)"},
-      {AgentSocketComm::makeMoveHingeJointMessage(Types::RLEG3, 0.0123456), " (rle3 0.61728)"},
+      {AgentSocketComm::makeMoveHingeJointMessage(Types::RLEG2, 0.0123456), " (rle3 0.61728)"},
       {AgentSocketComm::makeMoveJointMessage(Types::RARM4, 0.75), " (rae4 37.5)"},
       {AgentSocketComm::makeSayMessage("ab"), "(say ab)"},
       {AgentSocketComm::makeSayMessage(""), "(say )"},
@@ -87,7 +87,7 @@ TEST_F(AgentMessagesTest, InitAndBeamLeaveAsOneFrameClosedBySyn) {
 
 TEST_F(AgentMessagesTest, OneCycleIsOneFrameInTheOrderQueued) {
   d_comm.moveHingeJoint(Types::HEAD1, 0.5);
-  d_comm.moveHingeJoint(Types::RLEG3, -0.1);
+  d_comm.moveHingeJoint(Types::RLEG2, -0.1);
   d_comm.say("hello");
   EXPECT_EQ(" (he1 25) (rle3 -5)(say hello)(syn)", exchange());
   d_comm.moveJoint(Types::LARM1, 0.75);

@@ -1,0 +1,49 @@
+#ifndef VORN_SLOTGOAL_HH
+#define VORN_SLOTGOAL_HH
+
+#include "AST/Goal.hh"
+#include "Ref/Ref.hh"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+/// The goal a behaviour gives one of its slots every cycle: a fixed list of numeric variables, each
+/// an exact value (low = high), in one disjunct holding one conjunct. The tree is built once and
+/// handed out again every cycle; a variable's node is renewed only when its value changes, so a slot
+/// whose values hold costs no allocation. Reuse is safe because a child reads its goal in the cycle
+/// it is given it, and each slot has a goal of its own.
+class SlotGoal {
+public:
+  /// Variables in the order given, all starting at `initial`.
+  explicit SlotGoal(std::initializer_list<char const*> names, double initial = 0);
+
+  SlotGoal(SlotGoal&&) = default;
+  SlotGoal& operator=(SlotGoal&&) = default;
+  SlotGoal(SlotGoal const&) = delete;
+  SlotGoal& operator=(SlotGoal const&) = delete;
+
+  /// Makes variable `index` (in the order of the names) the exact value.
+  void set(unsigned index, double value);
+  double get(unsigned index) const { return d_values[index]; }
+
+  nalt::rf<nalt::StateNode> const& goal() const { return d_goal; }
+
+private:
+  /// A conjunction whose variables can be swapped in place.
+  class Conjunct : public nalt::AndNode {
+  public:
+    void replace(unsigned index, nalt::rf<nalt::AST::Node> const& var) { d_nodes[index] = var; }
+  };
+
+  nalt::rf<nalt::StateNode> d_goal;
+  nalt::rf<Conjunct> d_conjunct;
+  std::vector<std::string> d_names;
+  std::vector<double> d_values;
+};
+
+} // namespace vorn
+
+#endif

@@ -1,0 +1,263 @@
+// One decision of the joint-level motion trees per cycle, as the player's think runs it: a get-up
+// (StandUpFront over a 22-joint key-point motion over a proportional move and a MoveJoint per
+// joint) and the ArmsDown stance over the same joint behaviours. Each cycle first takes a small
+// server message (time and play mode), so the motion advances; BM_MessageOnly is that part alone.
+// "allocs" counts the heap allocations (malloc calls) of the measured work itself, per cycle.
+#include "AgentModel/AgentModel.hh"
+#include "Behavior/ArmsDown/ArmsDown.hh"
+#include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Behavior/MoveJoint.hh"
+#include "Behavior/PIDMoveJointTo/PIDMoveJointTo.hh"
+#include "Behavior/StandUpFront/StandUpFront.hh"
+#include "BehaviorFactory/BehaviorFactory.hh"
+#include "BehaviorTree/BehaviorTree.hh"
+#include "Clock/Clock.hh"
+#include "Cochlea/Cochlea.hh"
+#include "Conf/Conf.hh"
+#include "Debugger/Debugger.hh"
+#include "Localizer/KalmanLocalizer.hh"
+#include "Parser/Parser.hh"
+#include "PortableParser/PortableParser.hh"
+#include "WorldModel/WorldModel.hh"
+
+#include "support/TestData.hh"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+std::size_t s_allocations = 0;
+
+} // namespace
+
+// Every heap allocation goes through malloc (operator new and Eigen's dynamic matrices alike): count
+// them on the way to the C library's own allocator.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) {
+  ++s_allocations;
+  return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) {
+  ++s_allocations;
+  return __libc_calloc(count, size);
+}
+
+void* realloc(void* p, std::size_t size) {
+  ++s_allocations;
+  return __libc_realloc(p, size);
+}
+
+void free(void* p) {
+  __libc_free(p);
+}
+}
+
+namespace {
+
+class SilentDebugger : public nalt::Debugger {
+public:
+  void init(int, char**) override {}
+  void start() override {}
+  void reDraw() override {}
+  void debug(std::string const&) override {}
+  void plot(std::string const&, float) override {}
+  void draw(nalt::rf<nalt::Shape>) override {}
+  void drawForPeriod(nalt::rf<nalt::Shape>, double) override {}
+  void drawUntil(nalt::rf<nalt::Shape>, double) override {}
+  bool isEnabled() const override { return false; }
+  bool isVerbose() const override { return false; }
+  void setVerbose(bool) override {}
+};
+
+/// Four key points per joint over 2.4 s, repeated every 3 s.
+std::string getUpMotion() {
+  std::ostringstream text;
+  for (int joint = 0; joint < nalt::Types::NJOINTS; ++joint)
+    text << joint << ": 0 0, 0.8 " << (joint % 7) * 5 - 15 << ":0.2, 1.6 " << 10 - joint % 5 * 4
+         << ", 2.4 0;\n";
+  text << "22: 3;";
+  return text.str();
+}
+
+/// 22 PIDMoveJointTo "pid<i>", each over a MoveJoint "move<i>", and the slots that hold them.
+void jointMovers(std::string& slots, std::string& movers) {
+  for (int i = 0; i < nalt::Types::NJOINTS; ++i) {
+    std::string n = std::to_string(i);
+    slots += "<slot index=\"0-" + n + "\"><behavior refid=\"pid" + n + "\"/></slot>";
+    movers += "<behavior id=\"pid" + n + "\" type=\"PIDMoveJointTo\"><param><joint>" + n +
+              "</joint></param><slot index=\"0-0\"><behavior refid=\"move" + n +
+              "\"/></slot></behavior>"
+              "<behavior id=\"move" +
+              n + "\" type=\"MoveJoint\"><param><joint>" + n + "</joint></param></behavior>";
+  }
+}
+
+/// Tree "getup": StandUpFront over the motion; tree "stance": ArmsDown.
+std::string configuration() {
+  std::string slots, movers;
+  jointMovers(slots, movers);
+  return "<conf xmlns:xi=\"http://www.w3.org/2001/XInclude\"><parameters>"
+         "<numberofplayers>11</numberofplayers></parameters><xi:include href=\"" +
+         testsupport::dataPath("../../conf/agentmodel.xml") +
+         "\"/><behavior-tree id=\"getup\"><behaviors>"
+         "<behavior id=\"win\" type=\"StandUpFront\"><slot index=\"0-0\">"
+         "<behavior refid=\"motion\" commit=\"1\"/></slot></behavior>"
+         "<behavior id=\"motion\" type=\"JointTrajectories\"><param><trajectories>" +
+         getUpMotion() + "</trajectories></param>" + slots + "</behavior>" + movers +
+         "</behaviors></behavior-tree><behavior-tree id=\"stance\"><behaviors>"
+         "<behavior id=\"win\" type=\"ArmsDown\">" +
+         slots + "</behavior>" + movers + "</behaviors></behavior-tree></conf>";
+}
+
+struct Player {
+  Player() {
+    std::string path = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
+    int fd = mkstemp(path.data());
+    close(fd);
+    std::ofstream(path) << configuration();
+    nalt::SConf::initialize();
+    nalt::SConf::getInstance().parseConf(path);
+    std::remove(path.c_str());
+    nalt::Parser::initialize();
+    nalt::SDebugger::initialize<SilentDebugger>();
+    nalt::SCochlea::initialize();
+    nalt::SClock::initialize<nalt::RC3DClock>();
+    nalt::SWorldModel::initialize();
+    nalt::SAgentModel::initialize();
+    nalt::SAgentModel::getInstance().setUnum(2);
+    nalt::SAgentModel::getInstance().initBody();
+    nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
+    nalt::SBehaviorFactory::initialize();
+    nalt::BehaviorFactory& factory = nalt::SBehaviorFactory::getInstance();
+    factory.registerCreator("StandUpFront", &nalt::createBehavior<vorn::StandUpFront>);
+    factory.registerCreator("JointTrajectories", &nalt::createBehavior<vorn::JointTrajectories>);
+    factory.registerCreator("ArmsDown", &nalt::createBehavior<vorn::ArmsDown>);
+    factory.registerCreator("PIDMoveJointTo", &nalt::createBehavior<vorn::PIDMoveJointTo>);
+    factory.registerCreator("MoveJoint", &nalt::createBehavior<nalt::MoveJoint>);
+    d_getUp = new nalt::BehaviorTree("getup");
+    d_stance = new nalt::BehaviorTree("stance");
+    // Ten seconds of messages, one per 0.02 s cycle.
+    for (int cycle = 0; cycle < 500; ++cycle) {
+      std::ostringstream message;
+      message << "(time (now " << 0.02 + cycle * 0.02 << "))(GS (unum 2) (team left) (t 50) (pm PlayOn))";
+      d_parser.reset();
+      for (char c : message.str())
+        d_parser.parse(static_cast<unsigned char>(c));
+      d_parser.parse('\n');
+      d_messages.push_back(d_parser.getTop());
+    }
+  }
+
+  ~Player() {
+    d_getUp = nullptr;
+    d_stance = nullptr;
+    nalt::Singleton<nalt::Localizer>::destroy();
+  }
+
+  void receive(std::size_t cycle) {
+    nalt::SCochlea::getInstance().update(d_messages[cycle % d_messages.size()]);
+    nalt::SClock::getInstance().update();
+    nalt::SWorldModel::getInstance().update();
+  }
+
+  bool decide(nalt::rf<nalt::Behavior> const& root) {
+    nalt::Behavior::s_actionCommandBehaviors.clear();
+    root->update();
+    root->setGoal(new nalt::StateNode());
+    return root->achieveGoal();
+  }
+
+  nalt::PortableParser d_parser;
+  nalt::rf<nalt::BehaviorTree> d_getUp;
+  nalt::rf<nalt::BehaviorTree> d_stance;
+  std::vector<nalt::rf<nalt::Predicate>> d_messages;
+};
+
+void runTree(benchmark::State& state, nalt::rf<nalt::BehaviorTree> Player::*tree) {
+  Player player;
+  nalt::rf<nalt::Behavior> root = (player.*tree)->getWin();
+  std::size_t cycle = 0;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    // The messages start over: so does the motion.
+    if (cycle % player.d_messages.size() == 0)
+      root->reset();
+    player.receive(cycle++);
+    std::size_t before = s_allocations;
+    benchmark::DoNotOptimize(player.decide(root));
+    allocations += s_allocations - before;
+  }
+  state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_GetUpCycle(benchmark::State& state) {
+  runTree(state, &Player::d_getUp);
+}
+BENCHMARK(BM_GetUpCycle);
+
+void BM_ArmsDownCycle(benchmark::State& state) {
+  runTree(state, &Player::d_stance);
+}
+BENCHMARK(BM_ArmsDownCycle);
+
+// The key-point motion's own work in a cycle: the 22 targets and the 22 slot goals.
+void BM_TrajectoryGoals(benchmark::State& state) {
+  Player player;
+  nalt::rf<nalt::Behavior> motion = player.d_getUp->getBehaviors().at("motion");
+  std::size_t cycle = 0;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    player.receive(cycle++);
+    std::size_t before = s_allocations;
+    motion->preGenerateGoal(0);
+    for (unsigned slot = 0; slot < nalt::Types::NJOINTS; ++slot)
+      benchmark::DoNotOptimize(motion->generateGoal(0, slot));
+    allocations += s_allocations - before;
+  }
+  state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TrajectoryGoals);
+
+// One proportional move's work in a cycle, toward a target that changes every cycle.
+void BM_ProportionalMove(benchmark::State& state) {
+  Player player;
+  nalt::rf<nalt::Behavior> pid = player.d_getUp->getBehaviors().at("pid5");
+  std::vector<nalt::rf<nalt::StateNode>> goals;
+  for (int i = 0; i < 64; ++i) {
+    goals.push_back(new nalt::StateNode());
+    goals.back()->addDisjunct()->addConjunct()->addVar("Angle", -0.01 * i, -0.01 * i);
+    goals.back()->getChild(0)->getChild(0)->addChild(new nalt::StateVarNode("Gain", 0.2, 0.2));
+  }
+  std::size_t cycle = 0;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    std::size_t before = s_allocations;
+    pid->setGoal(goals[cycle++ % goals.size()]);
+    benchmark::DoNotOptimize(pid->generateGoal(0, 0));
+    allocations += s_allocations - before;
+  }
+  state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ProportionalMove);
+
+void BM_MessageOnly(benchmark::State& state) {
+  Player player;
+  std::size_t cycle = 0;
+  for (auto _ : state)
+    player.receive(cycle++);
+}
+BENCHMARK(BM_MessageOnly);
+
+} // namespace
