@@ -5,7 +5,7 @@
 // First the handshake: the Cochlea, the Clock and the WorldModel read messages until one assigns a
 // shirt number or ten have been counted, then the handshake's shirt-number step decides (its errors
 // end the input, as they end a run). Then the localiser is built and every further message is one
-// cycle (at most six): Cochlea, Clock, WorldModel, AgentModel update, Kalman localiser, AgentModel
+// cycle (at most four): Cochlea, Clock, WorldModel, AgentModel update, Kalman localiser, AgentModel
 // prediction. A line "!beam X Y A" hands the localiser a beam instead, as the beam behaviour does.
 //
 // Layout of an input: the first byte is the shirt number given on the command line (its value modulo
@@ -45,7 +45,7 @@ namespace {
 
 /// Lines taken after the handshake; the rest of an input is ignored. A cycle costs much under the
 /// sanitizers, and a few cycles reach every state that many do.
-int const s_maxCycles = 6;
+int const s_maxCycles = 4;
 
 // Only clang's fuzzer build traces comparisons.
 #if defined(__clang__)
