@@ -22,6 +22,8 @@
 
 #include "support/TestData.hh"
 
+#include "Allocations.hh"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -29,40 +31,6 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
-
-namespace {
-
-std::size_t s_allocations = 0;
-
-} // namespace
-
-// Every heap allocation goes through malloc (operator new and Eigen's dynamic matrices alike): count
-// them on the way to the C library's own allocator.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) {
-  ++s_allocations;
-  return __libc_malloc(size);
-}
-
-void* calloc(std::size_t count, std::size_t size) {
-  ++s_allocations;
-  return __libc_calloc(count, size);
-}
-
-void* realloc(void* p, std::size_t size) {
-  ++s_allocations;
-  return __libc_realloc(p, size);
-}
-
-void free(void* p) {
-  __libc_free(p);
-}
-}
 
 namespace {
 
@@ -172,7 +140,8 @@ struct Player {
     nalt::SWorldModel::getInstance().update();
   }
 
-  bool decide(nalt::rf<nalt::Behavior> const& root) {
+  // Not inlined, so a profiler can count the instructions of a decision alone.
+  [[gnu::noinline]] bool decide(nalt::rf<nalt::Behavior> const& root) {
     nalt::Behavior::s_actionCommandBehaviors.clear();
     root->update();
     root->setGoal(new nalt::StateNode());
@@ -195,9 +164,9 @@ void runTree(benchmark::State& state, nalt::rf<nalt::BehaviorTree> Player::*tree
     if (cycle % player.d_messages.size() == 0)
       root->reset();
     player.receive(cycle++);
-    std::size_t before = s_allocations;
+    std::size_t before = benchsupport::s_allocations;
     benchmark::DoNotOptimize(player.decide(root));
-    allocations += s_allocations - before;
+    allocations += benchsupport::s_allocations - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -220,11 +189,11 @@ void BM_TrajectoryGoals(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     player.receive(cycle++);
-    std::size_t before = s_allocations;
+    std::size_t before = benchsupport::s_allocations;
     motion->preGenerateGoal(0);
     for (unsigned slot = 0; slot < nalt::Types::NJOINTS; ++slot)
       benchmark::DoNotOptimize(motion->generateGoal(0, slot));
-    allocations += s_allocations - before;
+    allocations += benchsupport::s_allocations - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -243,10 +212,10 @@ void BM_ProportionalMove(benchmark::State& state) {
   std::size_t cycle = 0;
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = s_allocations;
+    std::size_t before = benchsupport::s_allocations;
     pid->setGoal(goals[cycle++ % goals.size()]);
     benchmark::DoNotOptimize(pid->generateGoal(0, 0));
-    allocations += s_allocations - before;
+    allocations += benchsupport::s_allocations - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

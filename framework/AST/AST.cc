@@ -61,15 +61,23 @@ unsigned Node::findAll(std::vector<rf<Node>>& out, std::string const& key) const
   return count;
 }
 
-rf<Node> Node::findDeep(std::string const& key) const {
-  for (auto const& child : d_nodes) {
+namespace {
+
+/// The search of findDeep; the reference is taken once, for the node found.
+Node* firstMatchBelow(Node const& node, std::string const& key) {
+  for (rf<Node> const& child : node) {
     if (child->match(key))
-      return child;
-    rf<Node> found = child->findDeep(key);
-    if (found)
+      return child.get();
+    if (Node* found = firstMatchBelow(*child, key))
       return found;
   }
-  return rf<Node>();
+  return nullptr;
+}
+
+} // namespace
+
+rf<Node> Node::findDeep(std::string const& key) const {
+  return rf<Node>(firstMatchBelow(*this, key));
 }
 
 unsigned Node::findAllDeep(std::vector<rf<Node>>& out, std::string const& key) const {

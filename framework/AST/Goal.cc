@@ -1,6 +1,7 @@
 #include "AST/Goal.hh"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace nalt {
 
@@ -35,8 +36,12 @@ rf<OrNode> StateNode::addDisjunct() {
 }
 
 rf<StateVarNode> StateNode::findVar(std::string const& name) const {
-  // Only goal variables answer to a key.
-  return rf_dynamic_cast<StateVarNode>(findDeep(name));
+  rf<AST::Node> found = findDeep(name);
+  // Goal variables are the nodes that answer to a key; a node of another class that does is no
+  // variable. The exact class is told at once, a derived one needs the full search.
+  if (found && typeid(*found) == typeid(StateVarNode))
+    return rf_cast<StateVarNode>(found);
+  return rf_dynamic_cast<StateVarNode>(found);
 }
 
 double StateNode::getMean(std::string const& name) const {

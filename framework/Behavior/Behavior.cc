@@ -36,6 +36,14 @@ rf<StateNode> emptyState() {
   return state;
 }
 
+/// Still one disjunct holding one empty conjunct: nobody has added to it.
+bool stillEmpty(StateNode const& state) {
+  if (state.size() != 1)
+    return false;
+  AST::Node const& disjunct = **state.begin();
+  return disjunct.size() == 1 && (*disjunct.begin())->empty();
+}
+
 } // namespace
 
 void Behavior::preGenerateGoal(unsigned) {}
@@ -45,7 +53,12 @@ rf<StateNode> Behavior::generateGoal(unsigned, unsigned) {
 }
 
 rf<StateNode> Behavior::getCurrentState() {
-  return emptyState();
+  // Asked for on every setGoal. The state is handed out again while nobody else holds it and nobody
+  // has added to it, when it cannot be told from a new one.
+  static rf<StateNode> s_state;
+  if (!s_state || s_state->getRefCount() != 1 || !stillEmpty(*s_state))
+    s_state = emptyState();
+  return s_state;
 }
 
 ConfidenceInterval Behavior::getCapability(rf<StateNode>, rf<StateNode>) {

@@ -135,8 +135,13 @@ private:
   /// Runs one capable child per slot; on failure resets the whole step and forgets its choices.
   bool runStep(AST::Node& step, bool report);
   void resetStep(AST::Node& step);
-  void publish(BehaviorEvent* event);
-  void publishMessage(std::string const& message);
+  /// Publishes a progress event with this message; nothing is made when nobody listens.
+  void publishMessage(char const* message);
+  /// Publishes the success of achieveGoal on both signals, to those that listen.
+  void publishSuccess();
+
+  /// The record last handed to the success listeners: handed out again while no listener keeps it.
+  rf<AchieveGoalSuccessEvent> d_successEvent;
 };
 
 } // namespace nalt

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <sstream>
+#include <iterator>
+#include <string>
 
 // Each engine operation adds where it was to a framework exception on its way out.
 #define NALT_PASS_ON(e)                                                                                      \
@@ -34,22 +35,84 @@ void refresh(Behavior& child, double time) {
     child.update();
 }
 
+/// Entries that have left the stack of running behaviours, kept for the next behaviour to enter:
+/// after the first decisions the stack grows and shrinks without allocating.
+std::list<rf<Behavior>>& spareStackEntries() {
+  static std::list<rf<Behavior>> spare;
+  return spare;
+}
+
 /// Keeps a behaviour on the stack of running behaviours for as long as it runs, however it leaves.
 class StackEntry {
 public:
-  explicit StackEntry(Behavior* behavior) { Behavior::s_behStack.push_back(behavior); }
+  explicit StackEntry(Behavior* behavior) {
+    std::list<rf<Behavior>>& stack = Behavior::s_behStack;
+    std::list<rf<Behavior>>& spare = spareStackEntries();
+    if (spare.empty()) {
+      stack.emplace_back(behavior);
+    } else {
+      stack.splice(stack.end(), spare, spare.begin());
+      stack.back() = rf<Behavior>(behavior);
+    }
+  }
   ~StackEntry() { pop(); }
 
   void pop() {
-    if (d_pushed) {
-      d_pushed = false;
-      Behavior::s_behStack.pop_back();
-    }
+    std::list<rf<Behavior>>& stack = Behavior::s_behStack;
+    if (!d_pushed || stack.empty())
+      return;
+    d_pushed = false;
+    std::list<rf<Behavior>>& spare = spareStackEntries();
+    spare.splice(spare.begin(), stack, std::prev(stack.end()));
+    // The entry's reference goes as it would with the entry itself.
+    spare.front().destroy();
   }
 
 private:
   bool d_pushed = true;
 };
+
+/// Emits only to listeners: without one, the signal's own emission would still allocate its
+/// end-of-list marker every time.
+template <class Event>
+void emitTo(sigc::signal<void, rf<Event>>& signal, rf<Event> const& event) {
+  if (!signal.empty())
+    signal.emit(event);
+}
+
+/// Progress events are for whoever listens (a debugging tool); without a listener none is made.
+bool progressHeard() {
+  return !Behavior::behavior_signal.empty();
+}
+
+void publishProgress(BehaviorEvent* event) {
+  emitTo(Behavior::behavior_signal, rf<BehaviorEvent>(event));
+}
+
+/// Ranks a slot in place. Stable, so children of equal rank keep their previous order; small slots
+/// (all in practice) are ranked by insertion, which needs no buffer.
+void rank(AST::Node& slot) {
+  CapabilityCompare above;
+  AST::Node::iterator first = slot.begin();
+  AST::Node::iterator last = slot.end();
+  if (last - first < 2)
+    return;
+  if (last - first > 32) {
+    std::stable_sort(first, last, above);
+    return;
+  }
+  for (AST::Node::iterator i = first + 1; i < last; ++i) {
+    if (!above(*i, *(i - 1)))
+      continue;
+    rf<AST::Node> moving = *i;
+    AST::Node::iterator j = i;
+    do {
+      *j = *(j - 1);
+      --j;
+    } while (j != first && above(moving, *(j - 1)));
+    *j = moving;
+  }
+}
 
 /// Rank of a capability value: hundredths, values that are not a number below everything.
 bool rankAbove(double a, double b) {
@@ -70,12 +133,33 @@ bool CapabilityCompare::operator()(rf<AST::Node> const& a, rf<AST::Node> const& 
   return (*this)(behaviorOf(a).d_capability, behaviorOf(b).d_capability);
 }
 
-void Behavior::publish(BehaviorEvent* event) {
-  behavior_signal.emit(rf<BehaviorEvent>(event));
+void Behavior::publishMessage(char const* message) {
+  if (progressHeard())
+    publishProgress(new BehaviorEvent(d_type, d_id, message));
 }
 
-void Behavior::publishMessage(std::string const& message) {
-  publish(new BehaviorEvent(d_type, d_id, message));
+void Behavior::publishSuccess() {
+  if (progressHeard())
+    publishProgress(new AchieveGoalSuccessEvent(d_type, d_id));
+  if (achieveGoal_success_signal.empty())
+    return;
+  // A listener that kept the last record owns it; otherwise it is handed out again, its texts made
+  // right in case a listener wrote to them.
+  if (!d_successEvent || d_successEvent->getRefCount() != 1) {
+    d_successEvent = new AchieveGoalSuccessEvent(d_type, d_id);
+  } else {
+    static AchieveGoalSuccessEvent const pristine("", "");
+    AchieveGoalSuccessEvent& record = *d_successEvent;
+    if (record.d_type != d_type)
+      record.d_type = d_type;
+    if (record.d_id != d_id)
+      record.d_id = d_id;
+    if (record.d_message != pristine.d_message)
+      record.d_message = pristine.d_message;
+  }
+  // Held here too: a listener may end this behaviour.
+  rf<AchieveGoalSuccessEvent> event = d_successEvent;
+  emitTo(achieveGoal_success_signal, event);
 }
 
 rf<AST::Node> Behavior::getStep(int step) const {
@@ -85,7 +169,8 @@ rf<AST::Node> Behavior::getStep(int step) const {
 }
 
 bool Behavior::achieveGoal() {
-  publish(new AchieveGoalStartEvent(d_type, d_id));
+  if (progressHeard())
+    publishProgress(new AchieveGoalStartEvent(d_type, d_id));
   StackEntry entry(this);
   try {
     if (!d_tree)
@@ -116,10 +201,8 @@ bool Behavior::achieveGoal() {
       }
     }
     entry.pop();
-    if (result) {
-      publish(new AchieveGoalSuccessEvent(d_type, d_id));
-      achieveGoal_success_signal.emit(rf<AchieveGoalSuccessEvent>(new AchieveGoalSuccessEvent(d_type, d_id)));
-    }
+    if (result)
+      publishSuccess();
     return result;
   } catch (NaltException* e) {
     entry.pop();
@@ -142,8 +225,7 @@ unsigned Behavior::rateStep(AST::Node& step, unsigned stepIndex, double time, in
       refresh(child, time);
       child.setGoal(goal);
     }
-    // Stable, so children of equal rank keep their previous order.
-    std::stable_sort(slot->begin(), slot->end(), CapabilityCompare());
+    rank(*slot);
     if (!behaviorOf(slot->getChild(0)).d_capability.isCapable()) {
       badSlot = static_cast<int>(s);
       return served;
@@ -189,7 +271,8 @@ void Behavior::resetStep(AST::Node& step) {
 
 bool Behavior::doCurrentStep() {
   try {
-    publish(new CurrentStepStartEvent(d_type, d_id, static_cast<unsigned>(d_curStep)));
+    if (progressHeard())
+      publishProgress(new CurrentStepStartEvent(d_type, d_id, static_cast<unsigned>(d_curStep)));
     rf<AST::Node> step = getStep(d_curStep);
     if (!step)
       return false;
@@ -200,9 +283,10 @@ bool Behavior::doCurrentStep() {
     int badSlot;
     rateStep(*step, static_cast<unsigned>(d_curStep), time, badSlot);
     if (badSlot >= 0) {
-      std::ostringstream message;
-      message << ": no behavior is capable in slot " << d_curStep << "-" << badSlot;
-      publishMessage(message.str());
+      if (progressHeard())
+        publishProgress(new BehaviorEvent(d_type, d_id,
+                                          ": no behavior is capable in slot " + std::to_string(d_curStep) +
+                                              "-" + std::to_string(badSlot)));
       return false;
     }
     return runStep(*step, true);
@@ -214,7 +298,8 @@ bool Behavior::doCurrentStep() {
 bool Behavior::doNextStep() {
   try {
     int next = d_curStep + 1;
-    publish(new NextStepStartEvent(d_type, d_id, static_cast<unsigned>(next)));
+    if (progressHeard())
+      publishProgress(new NextStepStartEvent(d_type, d_id, static_cast<unsigned>(next)));
     double time = now();
     rf<AST::Node> step = getStep(next);
     if (!step)
@@ -234,7 +319,8 @@ bool Behavior::doNextStep() {
 
 bool Behavior::doLastChosen() {
   try {
-    publish(new LastChosenStartEvent(d_type, d_id));
+    if (progressHeard())
+      publishProgress(new LastChosenStartEvent(d_type, d_id));
     rf<AST::Node> step = getStep(d_curStep);
     if (!step)
       return false;

@@ -3,8 +3,6 @@
 #include "Debugger/RoboVizDebugger.hh"
 #include "WorldModel/WorldModel.hh"
 
-#include <iostream>
-
 namespace nalt {
 
 namespace {
@@ -47,11 +45,6 @@ void RoboVizDebugger::drawShapes() {
   d_timedShapes.remove_if(removeShapeUntilIfExpired);
   for (ShapeUntil const& entry : d_timedShapes)
     drawShape(entry.shape);
-}
-
-void RoboVizDebugger::drawShape(rf<Shape> shape) {
-  // Every kind the visualiser can show is matched before this point, the most derived first.
-  std::cerr << "Unsupported shape type with category: " << shape->getName() << std::endl;
 }
 
 std::string RoboVizDebugger::getSetName(std::string const& name) const {

@@ -5,7 +5,9 @@
 #include "Debugger/RoboVizDatagram.hh"
 #include "Ref/Ref.hh"
 #include "Shape/Shape.hh"
+#include "Types/Types.hh"
 
+#include <Eigen/Geometry>
 #include <list>
 #include <sigc++/connection.h>
 #include <string>
@@ -14,6 +16,8 @@
 struct addrinfo;
 
 namespace nalt {
+
+class PlayerInfo;
 
 /// Draws on the RoboViz visualiser: the shapes of each think cycle leave as UDP datagrams, one per
 /// primitive, at the think end, followed by a buffer swap that replaces this agent's previous
@@ -70,10 +74,46 @@ public:
   /// The frame-end command: makes the visualiser show what the set received since the last swap.
   void swapBuffers(char const* setName);
 
+  // The visualiser's drawing commands, one datagram each. Positions are in the visualiser's frame
+  // (the left team's field frame); a null set name sends an empty one.
+  void drawCircle(float x, float y, float radius, float thickness, float r, float g, float b,
+                  char const* setName);
+  void drawLine(float x1, float y1, float z1, float x2, float y2, float z2, float thickness, float r, float g,
+                float b, char const* setName);
+  void drawPoint(float x, float y, float z, float size, float r, float g, float b, char const* setName);
+  void drawSphere(float x, float y, float z, float radius, float r, float g, float b, char const* setName);
+  /// Filled, with the colour's alpha. The count is one byte: of a longer list the first 255 vertices
+  /// are sent, so the datagram stays one the visualiser can read.
+  void drawPolygon(std::vector<Eigen::Vector3d> const& vertices, Eigen::Vector4d const& colour,
+                   char const* setName);
+  /// A null text sends an empty one.
+  void drawAnnotation(char const* text, float x, float y, float z, float r, float g, float b,
+                      char const* setName);
+  /// Sets the text the visualiser shows over that player; a null text removes it. A shirt number
+  /// outside 1 to the number of players is reported on standard error and sent all the same.
+  void drawAgentAnnotation(char const* text, unsigned unum, Types::Side side, float r, float g, float b);
+
+  // Drawings of several commands. They take positions in the own team's field frame and mirror them
+  // through the centre when the team plays on the right.
+  /// A ring with a filled sector of progress (0 to 1) of a full turn, starting on the +y side.
+  void drawProgressCircle(Eigen::Vector3d const& centre, double radius, double progress,
+                          Eigen::Vector4d const& colour, char const* setName);
+  /// Lines from the player's position to its seen body parts and between them.
+  void drawPlayerSkeleton(rf<PlayerInfo> const& player, float thickness, Eigen::Vector4d const& colour,
+                          char const* setName);
+  /// The frame's x, y and z axes (red, green, blue) from its origin, length long, and their shadows
+  /// on the ground in darker colours.
+  void drawTransformationAxes(Eigen::Affine3d const& transform, float thickness, float length,
+                              char const* setName);
+
 private:
   /// Sends the datagram to the visualiser; without a socket nothing happens, a lost one is not resent.
   void send(RoboVizDatagram const& datagram);
   void closeSocket();
+  /// The team plays on the right: its field frame is the visualiser's turned half round.
+  bool mirrored() const;
+  void drawLine(Eigen::Vector3d const& from, Eigen::Vector3d const& to, float thickness,
+                Eigen::Vector4d const& colour, char const* setName);
 
   std::string d_host;
   std::string d_port;
@@ -88,6 +128,8 @@ private:
   std::list<ShapeUntil> d_timedShapes;
   /// The command being built: each draw command clears it, fills it and hands it to send.
   RoboVizDatagram d_datagram;
+  /// The vertices of the polygon being drawn (mirrored copies, progress sectors); reused.
+  std::vector<Eigen::Vector3d> d_vertices;
   sigc::connection d_thinkEnd;
 };
 

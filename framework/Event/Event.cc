@@ -1,6 +1,7 @@
 #include "Event/Event.hh"
 
 #include <sstream>
+#include <string>
 
 namespace nalt {
 
@@ -13,9 +14,12 @@ std::string BeamEvent::toString() const {
 namespace {
 
 std::string stepMessage(char const* which, unsigned step) {
-  std::ostringstream out;
-  out << " - run " << which << " step (" << step << ") started";
-  return out.str();
+  std::string message = " - run ";
+  message += which;
+  message += " step (";
+  message += std::to_string(step);
+  message += ") started";
+  return message;
 }
 
 } // namespace

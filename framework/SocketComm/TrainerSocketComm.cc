@@ -101,6 +101,12 @@ rf<Predicate> TrainerSocketComm::makeInitMessage() {
   return namedList("init");
 }
 
+rf<Predicate> TrainerSocketComm::makeSetTimeMessage(double time) {
+  rf<Predicate> command = namedList("time");
+  command->push(numberLeaf(time));
+  return command;
+}
+
 void TrainerSocketComm::setPlayMode(Types::PlayMode mode) {
   queue(makeSetPlayModeMessage(mode));
 }
@@ -123,6 +129,10 @@ void TrainerSocketComm::kickOff() {
 
 void TrainerSocketComm::init() {
   queue(makeInitMessage());
+}
+
+void TrainerSocketComm::setTime(double time) {
+  queue(makeSetTimeMessage(time));
 }
 
 void TrainerSocketComm::connect(std::string const& host) {

@@ -35,6 +35,8 @@ public:
   static rf<Predicate> makeKickOffMessage();
   /// (init)
   static rf<Predicate> makeInitMessage();
+  /// (time T): sets the game time, which the server otherwise adds up over every run.
+  static rf<Predicate> makeSetTimeMessage(double time);
 
   /// The server's monitor name of a play mode, empty for a mode it has no name for.
   static char const* playModeName(Types::PlayMode mode);
@@ -45,6 +47,7 @@ public:
   void setBallVel(Eigen::Vector3d const& vel);
   void kickOff();
   void init();
+  void setTime(double time);
 
   /// Connects a new IPv4 socket to host at `port` (blocking), replacing the previous one, and
   /// shuts the read side. Throws std::runtime_error with the system's text when it fails, and for

@@ -63,4 +63,29 @@ TEST(Goal, TextVariablesAndSearchOrder) {
   EXPECT_TRUE(type->isOk());
 }
 
+/// A variable of a class of its own.
+class Tagged : public StateVarNode {
+public:
+  Tagged() : StateVarNode("Tag", 4, 6) {}
+};
+
+/// A node that answers to a key without being a variable.
+class Impostor : public nalt::AST::Node {
+public:
+  Impostor() : nalt::AST::Node(5) {}
+  bool match(std::string const& key) const override { return key == "Fake"; }
+};
+
+TEST(Goal, OnlyVariablesAreFoundAsVariables) {
+  rf<StateNode> goal = new StateNode();
+  auto conj = goal->addDisjunct()->addConjunct();
+  conj->addChild(new Impostor());
+  conj->addChild(new Tagged());
+  conj->addVar("Fake", 1, 1);
+  ASSERT_TRUE(goal->findVar("Tag"));
+  EXPECT_EQ(5, goal->getMean("Tag"));
+  // The first node answering to the key is no variable.
+  EXPECT_FALSE(goal->findVar("Fake"));
+}
+
 } // namespace

@@ -43,6 +43,22 @@ TEST_F(BehaviorTest, StartsUnstartedWithDefaultGoals) {
   }
 }
 
+TEST_F(BehaviorTest, DefaultStateIsNeverOneSomebodyHoldsOrChanged) {
+  rf<Behavior> b = new Behavior("Kick", "kick1");
+  auto isEmptyState = [](rf<StateNode> const& s) {
+    return s->size() == 1 && s->getChild(0)->size() == 1 && s->getChild(0)->getChild(0)->empty();
+  };
+  rf<StateNode> held = b->getCurrentState();
+  rf<StateNode> other = b->getCurrentState();
+  EXPECT_NE(held, other);
+  // Added to while held, then let go: what comes next is empty again.
+  rf_cast<AndNode>(other->getChild(0)->getChild(0))->addVar("Speed", 1, 1);
+  other = nullptr;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(isEmptyState(b->getCurrentState()));
+  EXPECT_TRUE(isEmptyState(held));
+}
+
 TEST_F(BehaviorTest, CapabilityBoundsComeFromTheConfiguration) {
   struct Case {
     std::string id, tree;

@@ -1,75 +1,21 @@
+#include "RoboVizFixture.hh"
+
 #include "Debugger/RoboVizDebugger.hh"
-#include "HumanoidAgent/HumanoidAgent.hh"
-#include "WorldModel/WorldModel.hh"
-#include "support/Perception.hh"
-#include "support/PlayerModels.hh"
+#include "support/Visualiser.hh"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 #include <vector>
 
 using nalt::rf;
 using nalt::RoboVizDebugger;
 using nalt::Shape;
+using robovizdebuggertest::RoboVizDebuggerTest;
+using robovizdebuggertest::swap;
+using testsupport::Visualiser;
 
 namespace {
-
-/// The visualiser's place: a UDP socket on 127.0.0.1 that keeps what arrives.
-class Visualiser {
-public:
-  Visualiser() : d_socket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    // A datagram that never comes fails the test instead of hanging it.
-    timeval timeout{10, 0};
-    setsockopt(d_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    if (bind(d_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(d_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      ADD_FAILURE() << "no UDP socket on 127.0.0.1";
-    d_address = address;
-  }
-  ~Visualiser() { close(d_socket); }
-
-  std::string port() const { return std::to_string(ntohs(d_address.sin_port)); }
-
-  /// Every datagram that has arrived, in order. A marker sent after them from this thread shows
-  /// where they end: loopback datagrams from one thread arrive in the order they were sent.
-  std::vector<std::string> received() {
-    int marker = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sendto(marker, "marker", 6, 0, reinterpret_cast<sockaddr const*>(&d_address), sizeof d_address);
-    close(marker);
-    std::vector<std::string> datagrams;
-    char buffer[65536];
-    for (;;) {
-      ssize_t size = recv(d_socket, buffer, sizeof buffer, 0);
-      if (size < 0) {
-        ADD_FAILURE() << "the marker datagram did not arrive";
-        break;
-      }
-      std::string datagram(buffer, static_cast<std::size_t>(size));
-      if (datagram == "marker")
-        break;
-      datagrams.push_back(datagram);
-    }
-    return datagrams;
-  }
-
-private:
-  int d_socket;
-  sockaddr_in d_address;
-};
-
-std::string swap(std::string const& set) {
-  return std::string(2, '\0') + set + '\0';
-}
 
 /// Counts its own destruction, to see when the debugger lets go of it.
 struct CountedShape : Shape {
@@ -77,55 +23,6 @@ struct CountedShape : Shape {
       : Shape(Eigen::Vector4d(1, 0, 0, 1), name), d_deletions(deletions) {}
   ~CountedShape() override { ++*d_deletions; }
   int* d_deletions;
-};
-
-class RoboVizDebuggerTest : public testing::Test {
-protected:
-  void SetUp() override {
-    testsupport::setUpModels(7, "Vorn");
-    world().setSide(nalt::Types::LEFT);
-    nalt::SDebugger::initialize<RoboVizDebugger>();
-  }
-
-  void TearDown() override { nalt::SDebugger::destroy(); }
-
-  RoboVizDebugger& debugger() { return static_cast<RoboVizDebugger&>(nalt::SDebugger::getInstance()); }
-  nalt::WorldModel& world() { return nalt::SWorldModel::getInstance(); }
-
-  void init(std::vector<std::string> args) {
-    args.insert(args.begin(), "vornagent");
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    debugger().init(static_cast<int>(args.size()), argv.data());
-  }
-
-  /// Started toward the visualiser as "-d -vh 127.0.0.1 -vp PORT" starts it.
-  void startOn(Visualiser const& visualiser) {
-    init({"-d", "-vh", "127.0.0.1", "-vp", visualiser.port()});
-    testing::internal::CaptureStderr();
-    debugger().start();
-    EXPECT_EQ("RoboVizDebugger connected!\n", testing::internal::GetCapturedStderr());
-    ASSERT_TRUE(debugger().isEnabled());
-  }
-
-  /// One think end; returns what it printed on standard error.
-  std::string thinkEnd() {
-    testing::internal::CaptureStderr();
-    nalt::HumanoidAgent::think_end_signal.emit();
-    return testing::internal::GetCapturedStderr();
-  }
-
-  /// A server message at that time has been decoded.
-  void at(double time) {
-    testsupport::perceive("(time (now " + std::to_string(time) + "))");
-    world().update();
-  }
-
-  static std::string unsupported(std::string const& name) {
-    return "Unsupported shape type with category: " + name + "\n";
-  }
 };
 
 TEST_F(RoboVizDebuggerTest, WithoutStartNothingIsOpenedQueuedOrSent) {

@@ -62,6 +62,8 @@ TEST_F(TrainerSocketCommTest, CommandTexts) {
        "(ball (pos 1e+300 2 3) (vel 4 5 6))"},
       {TrainerSocketComm::makeKickOffMessage(), "(kickOff Left)"},
       {TrainerSocketComm::makeInitMessage(), "(init)"},
+      {TrainerSocketComm::makeSetTimeMessage(0), "(time 0)"},
+      {TrainerSocketComm::makeSetTimeMessage(299.5), "(time 299.5)"},
   };
   for (Case const& c : cases)
     EXPECT_EQ(c.text, c.command->toString());

@@ -1,0 +1,188 @@
+// The configured kicks of the walking gait and the kick request: approach the ball to where a kick
+// applies, then one long step with the kicking foot.
+#include "GaitGenerator/IKLocusGaitGenerator.hh"
+
+#include "AgentModel/AgentModel.hh"
+#include "Conf/Conf.hh"
+#include "Localizer/Localizer.hh"
+#include "Math/Math.hh"
+#include "Util/Util.hh"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+
+namespace vorn {
+
+using nalt::Types;
+
+namespace {
+
+/// The first child element of node named name; the null node when there is none.
+nalt::XMLNode child(nalt::XMLNode const& node, char const* name) {
+  for (xmlNodePtr c = node->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<char const*>(c->name), name) == 0)
+      return nalt::XMLNode(c);
+  return nalt::XMLNode();
+}
+
+/// A number as the kick table writes it: 0 where it does not read as one.
+double number(std::string const& text) {
+  return nalt::Conf::readValue(text, 0.0);
+}
+
+/// The attributes "x" and "y" of the child name (0 where absent), z 0.
+Eigen::Vector3d planar(nalt::XMLNode const& kick, char const* name) {
+  nalt::XMLNode c = child(kick, name);
+  if (!c)
+    return Eigen::Vector3d::Zero();
+  return Eigen::Vector3d(number(c.getProp("x")), number(c.getProp("y")), 0);
+}
+
+/// The text of the child name as a number; def when the child is absent.
+double scalar(nalt::XMLNode const& kick, char const* name, double def) {
+  nalt::XMLNode c = child(kick, name);
+  return c ? number(c.getContent()) : def;
+}
+
+std::string trimmed(std::string const& text) {
+  char const* blanks = " \t\r\n";
+  std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool inBox(Eigen::Vector3d const& r, Eigen::Vector3d const& min, Eigen::Vector3d const& max) {
+  return min.x() <= r.x() && r.x() <= max.x() && min.y() <= r.y() && r.y() <= max.y();
+}
+
+} // namespace
+
+void IKLocusGaitGenerator::readKicks() {
+  nalt::XMLNodeSet elements = nalt::SConf::getInstance().selectXPath("/conf/kicks/kick");
+  if (elements.empty())
+    throw std::runtime_error("(IKLocusGenerator) No kicks node found in configuration");
+  unsigned index = 0;
+  for (nalt::XMLNode element : elements) {
+    ++index;
+    Kick k;
+    k.id = element.getProp("id");
+    std::cout << "Found kick: " << reinterpret_cast<char const*>(element->name) << " " << k.id << std::endl;
+    std::string where =
+        "(IKLocusGenerator) /conf/kicks/kick[" + std::to_string(index) + "] (id '" + k.id + "')";
+
+    k.stanceFootMin = planar(element, "stancefootmin");
+    k.stanceFootMax = planar(element, "stancefootmax");
+    k.kickDir = planar(element, "kickdir");
+    k.requiredPos = planar(element, "requiredpos");
+    nalt::XMLNode foot = child(element, "swingfoot");
+    if (!foot)
+      throw std::runtime_error(where + " has no swingfoot");
+    k.swingFoot = trimmed(foot.getContent()) == "left" ? Types::LFOOT : Types::RFOOT;
+    k.brakeDist = scalar(element, "brakedist", 0.5);
+    k.minSpeed = scalar(element, "minspeed", 0.4);
+    k.startTurnDist = scalar(element, "startturndist", 1.0);
+    k.endTurnDist = scalar(element, "endturndist", 0.5);
+    k.swingHeight = scalar(element, "swingheight", 0.03);
+    k.azimuth = nalt::Math::cartesianToPolar(k.kickDir)(1);
+
+    // Every approach with the kick divides by these: a broken kick is found at start-up.
+    if (!(k.brakeDist > 0))
+      throw std::runtime_error(where + ": brakedist must be above 0");
+    if (!(k.endTurnDist < k.startTurnDist))
+      throw std::runtime_error(where + ": endturndist must be less than startturndist");
+    if (!(k.minSpeed >= 0 && k.minSpeed <= 1))
+      throw std::runtime_error(where + ": minspeed must be between 0 and 1");
+    d_kicks.push_back(k);
+  }
+}
+
+void IKLocusGaitGenerator::kick(GaitParams const* params) {
+  // A request without a direction kicks straight ahead.
+  Eigen::Vector3d wanted = Util::normalizedOr(params->params.head<3>());
+  updateSpeed();
+  int previous = d_halfCycle;
+  updatePhase();
+  d_halfCycle = d_phase < M_PI ? 0 : 1;
+
+  if (d_halfCycle != previous) {
+    Types::BodyPart swingFoot = d_halfCycle == 0 ? Types::LFOOT : Types::RFOOT;
+    Types::BodyPart supportFoot = d_halfCycle == 0 ? Types::RFOOT : Types::LFOOT;
+    Eigen::Vector3d ball = nalt::Singleton<nalt::Localizer>::getInstance().getBall()->getPositionLocal(true);
+    Eigen::Vector3d foot = nalt::SAgentModel::getInstance().getBodyPartPositionLocal(supportFoot);
+    // Without a ball or a foot to go by there is nothing to approach.
+    if (!ball.allFinite() || !foot.allFinite()) {
+      stand();
+      return;
+    }
+
+    double a = nalt::Math::cartesianToPolar(wanted)(1);
+    Kick const& best = chooseKick(a, ball);
+    if (best.swingFoot == swingFoot && inBox(foot - ball, best.stanceFootMin, best.stanceFootMax)) {
+      // The kick itself: a long step with the swinging foot along the kick, facing ahead.
+      determineNextStep(best.kickDir, Eigen::Vector3d(0, 1, 0));
+      d_step.length = best.kickDir.y() * 2.5 * d_ellipseLength;
+      d_step.side = 2.5 * d_ellipseLength * best.kickDir.x();
+      d_step.height = best.swingHeight;
+      d_speed = 1;
+    } else {
+      approach(best, a, ball);
+    }
+    determineSwingFootEnd();
+  }
+  setOutputs(doStep(), currentJointAngles(), 1.0);
+}
+
+IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::chooseKick(double a,
+                                                                   Eigen::Vector3d const& ball) const {
+  // The constructor guarantees a kick. Angles are compared as they are, unwrapped.
+  Kick const* best = &d_kicks.front();
+  double bestOff = std::abs(a - best->azimuth);
+  for (std::size_t i = 1; i < d_kicks.size(); ++i) {
+    Kick const& k = d_kicks[i];
+    double off = std::abs(a - k.azimuth);
+    if (off < bestOff ||
+        (off == bestOff && (ball + k.requiredPos).norm() < (ball + best->requiredPos).norm())) {
+      best = &k;
+      bestOff = off;
+    }
+  }
+  return *best;
+}
+
+void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d const& ball) {
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  Eigen::Vector3d target = ball + k.requiredPos;
+  Eigen::Vector3d bent;
+  bool bentAroundBall = false;
+  // A target beyond the ball, seen from the agent: walk round the ball, not through it.
+  if (!nalt::Math::atSameSideOf(ball, Eigen::Vector3d::Zero(), target)) {
+    bentAroundBall = Util::checkAvoid(bent, target, localizer.getBall(), 0.35);
+    if (bentAroundBall)
+      target = bent;
+  }
+  if (!bentAroundBall)
+    for (Types::Object post : {Types::GOAL1US, Types::GOAL2US, Types::GOAL1THEM, Types::GOAL2THEM})
+      if (nalt::rf<nalt::ObjectInfo> record = localizer.getObject(post);
+          record && Util::checkAvoid(bent, target, record, 0.35)) {
+        target = bent;
+        break;
+      }
+
+  // The facing in which the kick sends the ball the wanted way.
+  Eigen::Vector3d kickFacing =
+      Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
+  double d = target.norm();
+  // At the target there is no way to go: step on the spot.
+  Eigen::Vector3d way = Util::normalizedOr(target, Eigen::Vector3d::Zero());
+  // Far away the agent faces where it walks, near the ball the kick's facing.
+  double g = std::clamp((d - k.endTurnDist) / (k.startTurnDist - k.endTurnDist), 0.0, 1.0);
+  Eigen::Vector3d facing = kickFacing + (way - kickFacing) * g;
+  d_speed = k.minSpeed + (1 - k.minSpeed) * std::clamp(d / k.brakeDist, 0.0, 1.0);
+  determineNextStep(way, facing);
+}
+
+} // namespace vorn

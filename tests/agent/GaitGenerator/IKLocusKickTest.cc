@@ -1,0 +1,152 @@
+// The kick request of the walking gait: choosing the kick, approaching the ball, the kick step.
+#include "GaitGenerator/IKLocusGaitGenerator.hh"
+
+#include "Math/Math.hh"
+#include "support/GaitScene.hh"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using nalt::Types;
+using testsupport::GaitScene;
+using vorn::GaitParams;
+using vorn::IKLocusGaitGenerator;
+
+namespace {
+
+GaitParams const forward = GaitParams::kick({0, 1, 0});
+
+/// Kicks until the gait plans a step for the given half cycle (the first one after construction
+/// is half cycle 1); false when it does not within three gait cycles.
+bool untilPlanned(GaitScene& scene, IKLocusGaitGenerator& gait, GaitParams const& request, int halfCycle) {
+  for (int i = 0; i < 60; ++i) {
+    int before = gait.getHalfCycle();
+    scene.cycle();
+    gait.generate(&request);
+    if (gait.getHalfCycle() != before && gait.getHalfCycle() == halfCycle)
+      return true;
+  }
+  return false;
+}
+
+double azimuth(Eigen::Vector3d const& v) {
+  return nalt::Math::cartesianToPolar(v)(1);
+}
+
+class IKLocusKick : public testing::Test {
+protected:
+  /// The scene with the given kick elements.
+  void kicks(std::string const& elements, std::string const& gait = "") {
+    scene.configure(GaitScene::gait("iklocus", gait), "<kicks>" + elements + "</kicks>");
+  }
+
+  GaitScene scene;
+};
+
+TEST_F(IKLocusKick, TheKickNearestInDirectionIsChosenThenTheNearerPosition) {
+  kicks(GaitScene::kick("right", "right", "1 0", "0.2 0", "0 0", "0 0") +
+        GaitScene::kick("left", "left", "-1 0", "-0.05 0", "0 0", "0 0") +
+        GaitScene::kick("left2", "left", "-1 0", "-0.05 0", "0 0", "0 0") +
+        GaitScene::kick("back", "left", "-0.1 -1", "0 0", "0 0", "0 0"));
+  testing::internal::CaptureStdout();
+  IKLocusGaitGenerator gait("g");
+  testing::internal::GetCapturedStdout();
+  Eigen::Vector3d const ball(0, 0.5, 0);
+  EXPECT_EQ("right", gait.chooseKick(azimuth({1, 0, 0}), ball).id);
+  EXPECT_EQ("left", gait.chooseKick(azimuth({-1, 0, 0}), ball).id);
+  // Forward is as far from right as from left: the nearer required position wins, the earlier of two
+  // equal ones stays.
+  EXPECT_EQ("left", gait.chooseKick(azimuth({0, 1, 0}), ball).id);
+  // Angles are compared as they are: just beside "back" across the -pi/pi seam, "right" is nearer.
+  EXPECT_EQ("right", gait.chooseKick(azimuth({0.1, -1, 0}), ball).id);
+}
+
+TEST_F(IKLocusKick, TheApproachBrakesNearTheKickPosition) {
+  // A right-foot kick whose box nothing reaches: the gait keeps approaching.
+  kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"));
+  IKLocusGaitGenerator gait("g");
+  scene.ballLocal(0, 0.4); // the kick position 0.25 m ahead
+  ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+  EXPECT_NEAR(0.4 + 0.6 * 0.5, gait.getSpeed(), 1e-9);
+  EXPECT_TRUE(gait.getStep().direction.isApprox(Eigen::Vector3d(0, 1, 0), 1e-9));
+  EXPECT_NEAR(0, gait.getStep().turn, 1e-12);
+}
+
+TEST_F(IKLocusKick, FarAwayTheAgentFacesTheWayItWalksNearTheBallTheKicksFacing) {
+  // The kick sends the ball to the right: to kick it forward the agent faces left.
+  kicks(GaitScene::kick("r", "right", "1 0", "0 -0.15", "5 5", "6 6"));
+  struct Case {
+    double ballY;
+    Eigen::Vector3d facing;
+  } const cases[] = {{2.0, {0, 1, 0}}, {0.45, {-1, 0, 0}}, {0.9, {-0.5, 0.5, 0}}};
+  for (Case const& c : cases) {
+    IKLocusGaitGenerator gait("g");
+    scene.ballLocal(0, c.ballY);
+    ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+    EXPECT_TRUE(gait.getStep().faceDir.isApprox(c.facing, 1e-9))
+        << c.ballY << ": " << gait.getStep().faceDir.transpose();
+    scene.cycle(1);
+  }
+}
+
+TEST_F(IKLocusKick, ALeftFootKickStartsOnlyWhenTheLeftFootIsAboutToSwing) {
+  kicks(GaitScene::kick("l", "left", "0 1", "0.055 -0.15", "-1 -1", "1 1"));
+  IKLocusGaitGenerator gait("g");
+  scene.ballLocal(0, 0.3);
+  // Half cycle 1: the right foot swings, so the agent goes on approaching.
+  ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+  EXPECT_LT(gait.getStep().length, 0.06);
+  EXPECT_LT(gait.getSpeed(), 1);
+
+  // Half cycle 0, the support foot in the box: one long step along the kick.
+  ASSERT_TRUE(untilPlanned(scene, gait, forward, 0));
+  IKLocusGaitGenerator::Step const& s = gait.getStep();
+  EXPECT_NEAR(0.15, s.length, 1e-12);
+  EXPECT_NEAR(0, s.side, 1e-12);
+  EXPECT_EQ(0.03, s.height);
+  EXPECT_EQ(1, gait.getSpeed());
+  EXPECT_NEAR(-0.01 + 0.075, s.leftEnd.y(), 1e-12);
+  EXPECT_NEAR(0, s.turn, 1e-12);
+}
+
+TEST_F(IKLocusKick, TheStanceFootMustStandInTheKicksBox) {
+  scene.ballLocal(0, 0.3);
+  Eigen::Vector3d r = scene.model().getBodyPartPositionLocal(Types::RFOOT) -
+                      nalt::Singleton<nalt::Localizer>::getInstance().getBall()->getPositionLocal(true);
+  // A box just around the right foot's place relative to the ball, and one beside it.
+  for (double dx : {0.0, 0.05}) {
+    std::string min = std::to_string(r.x() + dx - 0.01) + " " + std::to_string(r.y() - 0.01);
+    std::string max = std::to_string(r.x() + dx + 0.01) + " " + std::to_string(r.y() + 0.01);
+    kicks(GaitScene::kick("l", "left", "0 1", "0 -0.3", min, max));
+    IKLocusGaitGenerator gait("g");
+    ASSERT_TRUE(untilPlanned(scene, gait, forward, 0));
+    EXPECT_EQ(dx == 0, std::abs(gait.getStep().length - 0.15) < 1e-12) << dx;
+    scene.cycle(1);
+  }
+}
+
+TEST_F(IKLocusKick, TheApproachWalksRoundABallBetweenTheAgentAndTheKickPosition) {
+  // The kick position beyond the ball.
+  kicks(GaitScene::kick("r", "right", "0 1", "0 0.3", "5 5", "6 6"));
+  IKLocusGaitGenerator gait("g");
+  scene.ballLocal(0, 0.5);
+  ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+  // Straight at it the smoothed direction would have no x: it bends to pass the ball at 0.35 m.
+  EXPECT_NEAR(0.2 * 0.35 / std::hypot(0.35, 0.5), std::abs(gait.getStep().direction.x()), 1e-9);
+}
+
+TEST_F(IKLocusKick, AnApproachToTheAgentsOwnPositionStepsOnTheSpot) {
+  kicks(GaitScene::kick("r", "right", "0 1", "0 0", "5 5", "6 6"));
+  IKLocusGaitGenerator gait("g");
+  scene.ballLocal(0, 0);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(untilPlanned(scene, gait, GaitParams::kick({0, 0, 0}), (i + 1) % 2));
+    ASSERT_TRUE(gait.getJointVelocities().allFinite());
+  }
+  // The walking direction only fades: nowhere to go.
+  EXPECT_NEAR(0.8 * 0.8 * 0.8, gait.getStep().direction.norm(), 1e-9);
+  EXPECT_NEAR(0.4, gait.getSpeed(), 1e-9);
+}
+
+} // namespace
