@@ -144,7 +144,9 @@ ServerMonitor::ServerMonitor(int port) {
   }
 }
 
-ServerMonitor::~ServerMonitor() { ::close(d_fd); }
+ServerMonitor::~ServerMonitor() {
+  ::close(d_fd);
+}
 
 bool ServerMonitor::drain() {
   char buffer[65536];

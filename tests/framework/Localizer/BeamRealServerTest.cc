@@ -39,7 +39,8 @@ struct BeamRun {
 /// localiser's own position every decision.
 class BeamingPlayer : public HumanoidAgent {
 public:
-  BeamingPlayer(int agentPort, testsupport::ServerMonitor& monitor, std::vector<Eigen::Vector3d> const& targets)
+  BeamingPlayer(int agentPort, testsupport::ServerMonitor& monitor,
+                std::vector<Eigen::Vector3d> const& targets)
       : HumanoidAgent("TeamA", "", "127.0.0.1", static_cast<unsigned>(agentPort), 1), d_monitor(monitor) {
     for (Eigen::Vector3d const& target : targets)
       d_runs.push_back({target, Eigen::Affine3d::Identity(), {}});
@@ -69,7 +70,8 @@ public:
     double const target = 1.7 * std::sin(2 * M_PI * (sinceBeam + 0.04) / 4);
     double const angle = SAgentModel::getInstance().getJoint(Types::HEAD1)->getAngle();
     link.moveHingeJoint(Types::HEAD1, std::clamp(target - angle, -0.1, 0.1) / 2);
-    d_runs[d_run].estimates.emplace_back(sinceBeam, localizer.getGlobalTransformation().translation().head<2>());
+    d_runs[d_run].estimates.emplace_back(sinceBeam,
+                                         localizer.getGlobalTransformation().translation().head<2>());
   }
 
   std::vector<BeamRun> d_runs;
