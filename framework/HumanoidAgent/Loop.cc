@@ -34,11 +34,14 @@ void reportCaught(char const* what, std::string const& text, bool withColon) {
   std::cerr << std::flush;
 }
 
-/// Runs step; an error it raises is reported and the iteration goes on.
+/// Runs step; an error it raises is reported and the iteration goes on, except a closed connection,
+/// after which no iteration could receive anything: that one ends the run.
 template <class Step>
 void guarded(char const* what, Step step) {
   try {
     step();
+  } catch (ConnectionDied const&) {
+    throw;
   } catch (std::runtime_error const& e) {
     reportCaught(what, e.what(), true);
   } catch (NaltException* e) {
@@ -52,8 +55,9 @@ void guarded(char const* what, Step step) {
   }
 }
 
-/// The shirt number the server assigned, 0 when it assigned none.
-unsigned assignedUnum(double value) {
+} // namespace
+
+unsigned HumanoidAgent::assignedUnum(double value) {
   if (value == 0)
     return 0;
   // Also false for NaN.
@@ -65,8 +69,6 @@ unsigned assignedUnum(double value) {
   }
   return static_cast<unsigned>(value);
 }
-
-} // namespace
 
 void HumanoidAgent::exchange() {
   SAgentSocketComm::getInstance().update();

@@ -77,6 +77,15 @@ TEST_F(AgentTest, ErrorsOutsideTheGuardedStepsEndRunWithTheirText) {
   }
 }
 
+TEST_F(AgentTest, AClosedConnectionEndsTheRun) {
+  // The server closes the connection after the script instead of answering the 60th frame: the
+  // loop does not go on without a server, the run ends with the error at once.
+  TestAgent& agent = makeAgent();
+  script(game("(unum 7) ", 3 + 56));
+  EXPECT_EQ("connection died", errorOf([this] { run(); }));
+  EXPECT_EQ(56, agent.d_iterations);
+}
+
 TEST_F(AgentTest, PausesForWhatIsLeftOfTheMinimumThinkTime) {
   struct Case {
     unsigned minThinkTime;
