@@ -255,6 +255,8 @@ TEST_F(DribbleOpponentTest, WalksStraightThroughALinedUpBallElseGoesAroundIt) {
 
 TEST_F(DribbleOpponentTest, BackwardToATargetBehind) {
   // Facing our goal with the ball right behind the agent: walk backward into it, still facing ahead.
+  // Lined up means, with the side test as the framework has it, that the target is not behind the
+  // ball as seen from the left foot: for a target behind the agent, the ball must be behind it too.
   scene.me(0, 0, M_PI);
   scene.ball(0.2, 0);
   nalt::rf<nalt::StateNode> goal =
