@@ -1,10 +1,12 @@
 // The pass's capability on a full field (ten team-mates and eleven opponents alive): the full scan of
 // its fan (40 directions, each rated against all 21 other players), the remembered pass (one
-// direction rated again) and the approach goal with its choice of kick. "allocs" counts the heap
-// allocations (malloc calls) per cycle.
+// direction rated again) and the approach goal with its choice of kick; the reflex kick's capability
+// (its one pass rated) on the same field. "allocs" counts the heap allocations (malloc calls) per
+// cycle.
 #include "Behavior/Kick/Kick.hh"
-#include "Behavior/Pass/Pass.hh"
 #include "AgentModel/AgentModel.hh"
+#include "Behavior/Pass/Pass.hh"
+#include "Behavior/ReflexKick/ReflexKick.hh"
 #include "Clock/Clock.hh"
 #include "Cochlea/Cochlea.hh"
 #include "Conf/Conf.hh"
@@ -65,7 +67,7 @@ struct FullField {
     nalt::Localizer& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
     place(localizer.getBall(), {0, 0, 0});
     // Team-mates 1 and 3 to 11, then opponents 1 to 11 (the agent is team-mate 2).
-    static double const mates[][2] = {{-14, 0}, {-6, 4},  {-6, -4}, {-2, 6},  {-2, -6},
+    static double const mates[][2] = {{-14, 0},    {-6, 4},     {-6, -4}, {-2, 6}, {-2, -6},
                                       {-0.8, 4.3}, {0.5, -4.4}, {6, 1.5}, {8, -2}, {10, 5}};
     static double const opponents[][2] = {{14, 0}, {9, 2.5}, {9, -3}, {5, 6},   {5, -7}, {2, -1.5},
                                           {-4, 8}, {-5, -8}, {12, 7}, {11, -6}, {7, 0}};
@@ -134,5 +136,25 @@ void BM_PassApproachGoal(benchmark::State& state) {
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassApproachGoal);
+
+/// The capability of a behaviour on the full field, its update run once first.
+void capabilityOf(benchmark::State& state, FullField& field, nalt::rf<nalt::Behavior> const& behavior) {
+  behavior->update();
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    std::size_t before = benchsupport::s_allocations;
+    benchmark::DoNotOptimize(behavior->getCapability(field.none, field.none));
+    allocations += benchsupport::s_allocations - before;
+  }
+  state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ReflexKickCapability(benchmark::State& state) {
+  FullField field;
+  nalt::rf<nalt::Behavior> reflex = new nalt::ReflexKick("reflex", "bench");
+  reflex->addToSlot(new vorn::Kick("kick", "bench"), 0, 0);
+  capabilityOf(state, field, reflex);
+}
+BENCHMARK(BM_ReflexKickCapability);
 
 } // namespace

@@ -137,13 +137,15 @@ nalt::rf<Kick> Kick::selectKick(nalt::rf<nalt::AST::Node> const& slot, Eigen::Ve
     return best;
   for (nalt::rf<nalt::AST::Node> const& node : *slot) {
     nalt::rf<nalt::BehaviorNode> behaviorNode = nalt::rf_dynamic_cast<nalt::BehaviorNode>(node);
-    nalt::rf<Kick> kick = behaviorNode ? nalt::rf_dynamic_cast<Kick>(behaviorNode->d_behavior) : nalt::rf<Kick>();
+    nalt::rf<Kick> kick =
+        behaviorNode ? nalt::rf_dynamic_cast<Kick>(behaviorNode->d_behavior) : nalt::rf<Kick>();
     if (!kick)
-      throw std::runtime_error("Kick::selectKick: the kick slot holds " +
-                               (behaviorNode && behaviorNode->d_behavior
-                                    ? behaviorNode->d_behavior->d_type + " '" + behaviorNode->d_behavior->d_id + "'"
-                                    : std::string("a node that is no behaviour")) +
-                               "; it may hold only Kick behaviours.");
+      throw std::runtime_error(
+          "Kick::selectKick: the kick slot holds " +
+          (behaviorNode && behaviorNode->d_behavior
+               ? behaviorNode->d_behavior->d_type + " '" + behaviorNode->d_behavior->d_id + "'"
+               : std::string("a node that is no behaviour")) +
+          "; it may hold only Kick behaviours.");
     Eigen::Vector3d p, d;
     kick->getRequiredPositionAndDirectionLocal(p, d, direction);
     p += ball;

@@ -51,8 +51,8 @@ public:
   /// Of the Kicks in slot, the one that needs the least turning to send the ball from the local
   /// point ball in direction (turns within a thousandth of a radian: the nearer place to stand; a
   /// full tie: the first). The local place it needs the agent at (ball plus its offset) and the
-  /// facing go to position and faceDir. An empty slot gives an empty reference and zero vectors. A child that is not a
-  /// Kick is a configuration error: std::runtime_error naming it.
+  /// facing go to position and faceDir. An empty slot gives an empty reference and zero vectors. A
+  /// child that is not a Kick is a configuration error: std::runtime_error naming it.
   static nalt::rf<Kick> selectKick(nalt::rf<nalt::AST::Node> const& slot, Eigen::Vector3d const& ball,
                                    Eigen::Vector3d const& direction, Eigen::Vector3d& position,
                                    Eigen::Vector3d& faceDir);

@@ -57,8 +57,8 @@ nalt::ConfidenceInterval PanicKick::getCapability(nalt::rf<nalt::StateNode>, nal
     debugger.draw(new nalt::FilledCircle(ballGlobal, d_maxDistance, colour, "Panic"));
     debugger.draw(new nalt::Circle(d_opponent, 0.05, colour, "Panic", 2.0f));
     debugger.draw(new nalt::LineSegment(d_opponent, ballGlobal, colour, "Panic", 2.0f));
-    debugger.draw(new nalt::LineSegment(localizer.getMe()->getPositionGlobal(true), ballGlobal, colour, "Panic",
-                                        2.0f));
+    debugger.draw(
+        new nalt::LineSegment(localizer.getMe()->getPositionGlobal(true), ballGlobal, colour, "Panic", 2.0f));
   }
   return capable(true);
 }

@@ -25,9 +25,9 @@ Eigen::Vector4d const passColour(1, 0, 1, 1);
 } // namespace
 
 Pass::Pass(std::string const& id, std::string const& behaviorTreeId)
-    : nalt::Behavior("Pass", id, behaviorTreeId), d_remembered(false), d_rememberedBall(Eigen::Vector3d::Zero()),
-      d_bestScore(0), d_maxScoreIndex(-1), d_approachGoal(WalkDirectionGoal::slotGoal()),
-      d_kickGoal({"DirX", "DirY", "DirZ"}) {
+    : nalt::Behavior("Pass", id, behaviorTreeId), d_remembered(false),
+      d_rememberedBall(Eigen::Vector3d::Zero()), d_bestScore(0), d_maxScoreIndex(-1),
+      d_approachGoal(WalkDirectionGoal::slotGoal()), d_kickGoal({"DirX", "DirY", "DirZ"}) {
   buildStepTree({1, 1});
   d_range = getConfParam<double>("/range", 3);
   d_forwardDist = getConfParam<double>("/forwarddist", 1);
@@ -89,7 +89,8 @@ nalt::ConfidenceInterval Pass::getCapability(nalt::rf<nalt::StateNode>, nalt::rf
   double toGoal = (rest - goal).norm();
   if (1.5 < toGoal && toGoal < 3.5)
     return capable(false);
-  if (Util::otherTeamMateCloserTo(rest, true, 0.7, false) != 0 || Util::otherTeamMateCloserTo(rest, false, 1.2, true) > 1)
+  if (Util::otherTeamMateCloserTo(rest, true, 0.7, false) != 0 ||
+      Util::otherTeamMateCloserTo(rest, false, 1.2, true) > 1)
     return capable(false);
 
   Eigen::Vector3d ballGlobal = ball->getPositionGlobal(true);
@@ -155,7 +156,8 @@ nalt::rf<nalt::StateNode> Pass::generateGoal(unsigned step, unsigned) {
   return approachGoal(targetLocal, ball);
 }
 
-nalt::rf<nalt::StateNode> const& Pass::approachGoal(Eigen::Vector3d const& target, Eigen::Vector3d const& ball) {
+nalt::rf<nalt::StateNode> const& Pass::approachGoal(Eigen::Vector3d const& target,
+                                                    Eigen::Vector3d const& ball) {
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
   Eigen::Vector3d ballLocal = localizer.getBall()->getPositionLocal(true);
   Eigen::Vector3d kickDir = Util::normalizedOr(target - ballLocal);
@@ -196,9 +198,12 @@ void Pass::drawPass(Eigen::Vector3d const& ball, Eigen::Vector3d const& target) 
       continue;
     nalt::Polygon::Vertices corners;
     corners.push_back(ball);
-    corners.push_back(ball + nalt::Math::polarToCartesian(Eigen::Vector3d(d_kickDist, d_angles[i] - d_angleStep / 2, 0)));
-    corners.push_back(ball + nalt::Math::polarToCartesian(Eigen::Vector3d(d_kickDist, d_angles[i] + d_angleStep / 2, 0)));
-    debugger.draw(new nalt::Polygon(corners, Eigen::Vector4d(1, 0, 1, 0.3 * d_scores[i] / d_bestScore), "Pass"));
+    corners.push_back(
+        ball + nalt::Math::polarToCartesian(Eigen::Vector3d(d_kickDist, d_angles[i] - d_angleStep / 2, 0)));
+    corners.push_back(
+        ball + nalt::Math::polarToCartesian(Eigen::Vector3d(d_kickDist, d_angles[i] + d_angleStep / 2, 0)));
+    debugger.draw(
+        new nalt::Polygon(corners, Eigen::Vector4d(1, 0, 1, 0.3 * d_scores[i] / d_bestScore), "Pass"));
   }
 }
 

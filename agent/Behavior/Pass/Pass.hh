@@ -94,7 +94,8 @@ private:
     void take(Eigen::Vector3d const& from);
   };
   /// The rating of calculatePassAngleScore against a picture taken from its start.
-  static double score(Picture const& picture, double a, double lead, double d, nalt::rf<nalt::PlayerInfo>& receiver);
+  static double score(Picture const& picture, double a, double lead, double d,
+                      nalt::rf<nalt::PlayerInfo>& receiver);
 
   /// Scores every direction of the fan and keeps the best.
   void scan(Eigen::Vector3d const& ball);

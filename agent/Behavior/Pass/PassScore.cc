@@ -58,7 +58,8 @@ double Pass::calculatePassAngleScore(double a, double lead, Eigen::Vector3d cons
   return score(picture, a, lead, d, receiver);
 }
 
-double Pass::score(Picture const& picture, double a, double lead, double d, nalt::rf<nalt::PlayerInfo>& receiver) {
+double Pass::score(Picture const& picture, double a, double lead, double d,
+                   nalt::rf<nalt::PlayerInfo>& receiver) {
   receiver = nalt::rf<nalt::PlayerInfo>();
   // A pass without length has no path to rate.
   if (!(d > 0) || !std::isfinite(d) || !std::isfinite(a))

@@ -35,12 +35,12 @@ TEST(ApproachWalk, FullSpeedFacingTheWayFarAwaySlowAndTurnedNearTheTarget) {
     double speed;
     double turn; // share of the walking direction in the facing
   } const cases[] = {
-      {3, 1, 1},            // beyond both: walks at full speed facing the way
-      {1, 1, 1},            // at the start-turn distance: still facing the way
-      {0.75, 1, 0.5},       // half turned
-      {0.5, 1, 0},          // at the fully-turned distance: the final direction
+      {3, 1, 1},                  // beyond both: walks at full speed facing the way
+      {1, 1, 1},                  // at the start-turn distance: still facing the way
+      {0.75, 1, 0.5},             // half turned
+      {0.5, 1, 0},                // at the fully-turned distance: the final direction
       {0.25, 0.3 + 0.7 * 0.5, 0}, // half the brake distance: half way down to the minimum speed
-      {0, 0.3, 0},          // at the target: the minimum speed
+      {0, 0.3, 0},                // at the target: the minimum speed
   };
   for (Case const& c : cases) {
     Result r = toward(V(0, c.distance, 0), 2 * right);
@@ -88,8 +88,9 @@ TEST(ApproachWalk, ReadFromTheBehavioursParameters) {
   EXPECT_EQ(0.3, defaults.minSpeed);
   EXPECT_EQ(1, defaults.startTurnDist);
   EXPECT_EQ(0.5, defaults.fullyTurnedDist);
-  vorn::ApproachWalk set = read("<brakedist>0.7</brakedist><minspeed>0</minspeed><startturnatdist>2</startturnatdist>"
-                                "<fullyturnbydist>-1</fullyturnbydist>");
+  vorn::ApproachWalk set =
+      read("<brakedist>0.7</brakedist><minspeed>0</minspeed><startturnatdist>2</startturnatdist>"
+           "<fullyturnbydist>-1</fullyturnbydist>");
   EXPECT_EQ(0.7, set.brakeDist);
   EXPECT_EQ(0, set.minSpeed);
   EXPECT_EQ(2, set.startTurnDist);
@@ -101,7 +102,8 @@ TEST(ApproachWalk, ReadFromTheBehavioursParameters) {
   } const cases[] = {
       {"<minspeed>1.01</minspeed>", "Owner: minspeed must be between 0 and 1."},
       {"<minspeed>-0.01</minspeed>", "Owner: minspeed must be between 0 and 1."},
-      {"<fullyturnbydist>1</fullyturnbydist>", "Owner: startturnatdist must be greater than fullyturnbydist."},
+      {"<fullyturnbydist>1</fullyturnbydist>",
+       "Owner: startturnatdist must be greater than fullyturnbydist."},
   };
   for (Case const& c : cases) {
     try {

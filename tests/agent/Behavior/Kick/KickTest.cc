@@ -35,12 +35,13 @@ std::string const rightStance = "<side>0</side><stancefoot xmin='0.09' ymin='-0.
 std::string const leftStance = "<side>1</side><stancefoot xmin='-0.13' ymin='-0.13' xmax='-0.09' ymax='0'/>";
 
 std::string trees() {
-  return "<behavior-tree id='tree'><behaviors>" + kickElement("default", "") + kickElement("right", rightStance) +
-         kickElement("left", leftStance) +
+  return "<behavior-tree id='tree'><behaviors>" + kickElement("default", "") +
+         kickElement("right", rightStance) + kickElement("left", leftStance) +
          kickElement("wide", rightStance + "<maxangle>45</maxangle>") +
          kickElement("back", rightStance + "<kickdir x='0' y='-1'/>") +
          kickElement("sideways", "<kickdir x='1' y='0'/><kickdist>2</kickdist>") +
-         kickElement("near", "<kickdir x='-0.0004999999791666669' y='0.999999875'/><despos x='0.05' y='-0.3'/>") +
+         kickElement("near",
+                     "<kickdir x='-0.0004999999791666669' y='0.999999875'/><despos x='0.05' y='-0.3'/>") +
          kickElement("twin", "") + "</behaviors></behavior-tree>";
 }
 
@@ -48,7 +49,8 @@ std::string trees() {
 /// (one step of 0.02 s is half a gait cycle) and the kicks above.
 class KickTest : public ::testing::Test {
 protected:
-  KickTest() : scene(GaitScene::gait("iklocus", "<period>0.04</period>"), GaitScene::defaultKicks(), trees()) {
+  KickTest()
+      : scene(GaitScene::gait("iklocus", "<period>0.04</period>"), GaitScene::defaultKicks(), trees()) {
     nalt::SBehaviorFactory::initialize();
     nalt::SBehaviorFactory::getInstance().registerCreator("Kick", &nalt::createBehavior<vorn::Kick>);
     vorn::SGaitGeneratorFactory::initialize();
@@ -65,7 +67,8 @@ protected:
   }
 
   nalt::rf<vorn::Kick> kick(std::string const& id) {
-    return nalt::rf_dynamic_cast<vorn::Kick>(nalt::SBehaviorFactory::getInstance().createBehavior("Kick", id, "tree"));
+    return nalt::rf_dynamic_cast<vorn::Kick>(
+        nalt::SBehaviorFactory::getInstance().createBehavior("Kick", id, "tree"));
   }
 
   /// A new walking gait with its phase at halves of a cycle: 0 (fresh), 1 (pi: one walking step)
@@ -74,8 +77,10 @@ protected:
     testing::internal::CaptureStdout();
     vorn::SGaitGeneratorFactory::getInstance().createGaitGenerator();
     testing::internal::GetCapturedStdout();
-    gait = nalt::rf_dynamic_cast<vorn::IKLocusGaitGenerator>(vorn::SGaitGeneratorFactory::getInstance().getGaitGenerator());
-    vorn::GaitParams const request = halves == 2 ? vorn::GaitParams::stand() : vorn::GaitParams::walk({0, 1, 0}, {0, 1, 0});
+    gait = nalt::rf_dynamic_cast<vorn::IKLocusGaitGenerator>(
+        vorn::SGaitGeneratorFactory::getInstance().getGaitGenerator());
+    vorn::GaitParams const request =
+        halves == 2 ? vorn::GaitParams::stand() : vorn::GaitParams::walk({0, 1, 0}, {0, 1, 0});
     if (halves > 0) {
       scene.cycle();
       gait->generate(&request);
@@ -140,7 +145,8 @@ TEST_F(KickTest, ParametersAndTheirChecks) {
   } const cases[] = {
       {"<minspeed>-0.1</minspeed>", "Kick: minspeed must be between 0 and 1."},
       {"<minspeed>1.5</minspeed>", "Kick: minspeed must be between 0 and 1."},
-      {"<startturnatdist>0.5</startturnatdist>", "Kick: startturnatdist must be greater than fullyturnbydist."},
+      {"<startturnatdist>0.5</startturnatdist>",
+       "Kick: startturnatdist must be greater than fullyturnbydist."},
       {"<kickdir x='0' y='0'/>", "Kick: kickdir must be a direction."},
   };
   for (Case const& c : cases) {

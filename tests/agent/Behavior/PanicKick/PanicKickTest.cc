@@ -24,7 +24,8 @@ protected:
     scene.opponent(9, -4.5, 0.05);
     scene.playMode(Types::PLAY_ON);
     nalt::SBehaviorFactory::initialize();
-    nalt::SBehaviorFactory::getInstance().registerCreator("PanicKick", &nalt::createBehavior<vorn::PanicKick>);
+    nalt::SBehaviorFactory::getInstance().registerCreator("PanicKick",
+                                                          &nalt::createBehavior<vorn::PanicKick>);
     panic = make("");
   }
   ~PanicKickTest() override { nalt::SBehaviorFactory::destroy(); }
@@ -57,8 +58,8 @@ TEST_F(PanicKickTest, AnOpponentAtTheBallNearTheAgent) {
   EXPECT_TRUE(capable());
   EXPECT_TRUE(panic->getOpponentPosition().isApprox(V(-4.5, 0.05, 0)));
   // Only the five set plays are left out.
-  for (Types::PlayMode mode :
-       {Types::KICKOFF_THEM, Types::KICKOFF_US, Types::FREEKICK_THEM, Types::GOAL_KICK_THEM, Types::CORNER_KICK_THEM}) {
+  for (Types::PlayMode mode : {Types::KICKOFF_THEM, Types::KICKOFF_US, Types::FREEKICK_THEM,
+                               Types::GOAL_KICK_THEM, Types::CORNER_KICK_THEM}) {
     scene.playMode(mode);
     EXPECT_FALSE(capable()) << Types::nameOf(mode);
   }

@@ -57,11 +57,10 @@ TEST_F(PassScoreTest, OpponentsOnThePathBlockIt) {
     bool lying;
     bool blocked;
   } const cases[] = {
-      {0.4, 2, false, true},        // exactly on the path's edge
-      {0.4000001, 2, false, false}, // just off it
-      {0.6, 2, true, true},         // a lying opponent's legs reach farther
-      {0.6000001, 2, true, false},
-      {0.1, -1, false, false},      // behind the start, however close to the line
+      {0.4, 2, false, true},                                 // exactly on the path's edge
+      {0.4000001, 2, false, false},                          // just off it
+      {0.6, 2, true, true},                                  // a lying opponent's legs reach farther
+      {0.6000001, 2, true, false},  {0.1, -1, false, false}, // behind the start, however close to the line
   };
   for (Case const& c : cases) {
     scene.opponent(5, c.x, c.y).lying(c.lying);

@@ -38,10 +38,12 @@ protected:
   /// A Pass with the given parameters, a recorder in its walking slot and one straight kick in its
   /// kicking slot.
   nalt::rf<vorn::Pass> pass(std::string const& params = "") {
-    testsupport::useConf("<conf><behavior-tree id='tree'><behaviors><behavior id='pass' type='Pass'><param>" + params +
-                         "</param></behavior><behavior id='kick' type='Kick'/></behaviors></behavior-tree></conf>");
+    testsupport::useConf(
+        "<conf><behavior-tree id='tree'><behaviors><behavior id='pass' type='Pass'><param>" + params +
+        "</param></behavior><behavior id='kick' type='Kick'/></behaviors></behavior-tree></conf>");
     nalt::BehaviorFactory& factory = nalt::SBehaviorFactory::getInstance();
-    nalt::rf<vorn::Pass> p = nalt::rf_dynamic_cast<vorn::Pass>(factory.createBehavior("Pass", "pass", "tree"));
+    nalt::rf<vorn::Pass> p =
+        nalt::rf_dynamic_cast<vorn::Pass>(factory.createBehavior("Pass", "pass", "tree"));
     walker = testsupport::recordSlot(*p, 0, 0);
     p->addToSlot(factory.createBehavior("Kick", "kick", "tree"), 1, 0);
     return p;
@@ -77,7 +79,8 @@ TEST_F(PassTest, TheFanAndTheChecksOfTheParameters) {
   } const cases[] = {
       {"<scanstepcount>0</scanstepcount>", "Pass: scanstepcount must be between 1 and 360, not 0."},
       {"<scanstepcount>-3</scanstepcount>", "Pass: scanstepcount must be between 1 and 360, not -3."},
-      {"<scanstepcount>100000000</scanstepcount>", "Pass: scanstepcount must be between 1 and 360, not 100000000."},
+      {"<scanstepcount>100000000</scanstepcount>",
+       "Pass: scanstepcount must be between 1 and 360, not 100000000."},
       {"<kickdistance>0</kickdistance>", "Pass: kickdistance must be above 0."},
       {"<brakedist>0</brakedist>", "Pass: brakedist must be above 0."},
       {"<minspeed>2</minspeed>", "Pass: minspeed must be between 0 and 1."},
@@ -126,8 +129,8 @@ TEST_F(PassTest, OfTwoEqualDirectionsTheFirstWins) {
 TEST_F(PassTest, WhenItRefuses) {
   scene.mate(3, 2, 3);
   nalt::rf<vorn::Pass> p = pass();
-  for (Types::PlayMode mode : {Types::KICKOFF_US, Types::KICKOFF_THEM, Types::FREEKICK_THEM, Types::GOAL_KICK_THEM,
-                               Types::CORNER_KICK_THEM, Types::KICKIN_THEM}) {
+  for (Types::PlayMode mode : {Types::KICKOFF_US, Types::KICKOFF_THEM, Types::FREEKICK_THEM,
+                               Types::GOAL_KICK_THEM, Types::CORNER_KICK_THEM, Types::KICKIN_THEM}) {
     scene.playMode(mode);
     EXPECT_FALSE(capable(p)) << Types::nameOf(mode);
   }
@@ -244,7 +247,8 @@ TEST_F(PassTest, TheApproachWalksBehindTheBallAndTurnsToTheKick) {
   EXPECT_LT(goal->getVector("Dir").norm(), 1e-9);
   EXPECT_NEAR(kick->getApproachWalk().minSpeed, 0.3, 1e-12);
   EXPECT_NEAR(0.3, goal->getMean("Speed"), 1e-9);
-  EXPECT_TRUE(goal->getVector("FaceDir").isApprox(V(0, 1, 0), 1e-9)) << goal->getVector("FaceDir").transpose();
+  EXPECT_TRUE(goal->getVector("FaceDir").isApprox(V(0, 1, 0), 1e-9))
+      << goal->getVector("FaceDir").transpose();
 }
 
 TEST_F(PassTest, WithoutABestDirectionTheLastGoalsStand) {

@@ -35,7 +35,9 @@ protected:
   }
   ~ReflexKickTest() override { nalt::SBehaviorFactory::destroy(); }
 
-  nalt::rf<nalt::Behavior> kick() { return nalt::SBehaviorFactory::getInstance().createBehavior("Kick", "kick", "tree"); }
+  nalt::rf<nalt::Behavior> kick() {
+    return nalt::SBehaviorFactory::getInstance().createBehavior("Kick", "kick", "tree");
+  }
 
   /// Whether it is capable, and what it wrote.
   bool capable(std::string* out = nullptr) {
@@ -124,7 +126,8 @@ TEST_F(ReflexKickTest, OnlyWithTheBallNearAndTheKickGoingForward) {
   struct Case {
     double heading;
     bool capable;
-  } const cases[] = {{M_PI / 2 - 0.01, true}, {M_PI / 2 + 0.01, false}, {-M_PI / 2 + 0.01, true}, {M_PI, false}};
+  } const cases[] = {
+      {M_PI / 2 - 0.01, true}, {M_PI / 2 + 0.01, false}, {-M_PI / 2 + 0.01, true}, {M_PI, false}};
   for (Case const& c : cases) {
     scene.me(0, 0, c.heading);
     // A receiver where this kick's pass ends.
