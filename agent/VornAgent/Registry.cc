@@ -14,12 +14,17 @@
 #include "Behavior/InterceptBall/InterceptBall.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
 #include "Behavior/Keeper/Keeper.hh"
+#include "Behavior/Kick/Kick.hh"
+#include "Behavior/KickOff/KickOff.hh"
 #include "Behavior/LookAround/LookAround.hh"
 #include "Behavior/LookAt/LookAt.hh"
 #include "Behavior/MoveJoint.hh"
 #include "Behavior/PIDMoveJointTo/PIDMoveJointTo.hh"
+#include "Behavior/PanicKick/PanicKick.hh"
+#include "Behavior/Pass/Pass.hh"
 #include "Behavior/PlanPath/PlanPath.hh"
 #include "Behavior/PrimitiveBehavior/GaitGeneratorBehavior/GaitGeneratorBehavior.hh"
+#include "Behavior/ReflexKick/ReflexKick.hh"
 #include "Behavior/Roll/Roll.hh"
 #include "Behavior/Squat/Squat.hh"
 #include "Behavior/StandUpBack/StandUpBack.hh"
@@ -71,12 +76,17 @@ BehaviorType const s_behaviorTypes[] = {
     {"InterceptBall", &createBehavior<InterceptBall>},
     {"JointTrajectories", &createBehavior<JointTrajectories>},
     {"Keeper", &createBehavior<Keeper>},
+    {"Kick", &createBehavior<Kick>},
+    {"KickOff", &createBehavior<KickOff>},
     {"LookAround", &createBehavior<LookAround>},
     {"LookAt", &createBehavior<LookAt>},
     {"MoveJoint", &createBehavior<nalt::MoveJoint>},
     {"MoveJointTo", &createBehavior<nalt::MoveJointTo>},
+    {"PanicKick", &createBehavior<PanicKick>},
+    {"Pass", &createBehavior<Pass>},
     {"PIDMoveJointTo", &createBehavior<PIDMoveJointTo>},
     {"PlanPath", &createBehavior<PlanPath>},
+    {"ReflexKick", &createBehavior<nalt::ReflexKick>},
     {"Roll", &createBehavior<Roll>},
     {"Squat", &createBehavior<Squat>},
     {"StandUpBack", &createBehavior<StandUpBack>},
