@@ -3,8 +3,16 @@
 namespace vorn {
 
 SlotGoal::SlotGoal(std::initializer_list<char const*> names, double initial)
+    : SlotGoal(nullptr, nullptr, names, initial) {}
+
+SlotGoal::SlotGoal(char const* textName, char const* text, std::initializer_list<char const*> names,
+                   double initial)
     : d_goal(new nalt::StateNode()), d_conjunct(new Conjunct()) {
   d_goal->addDisjunct()->addChild(d_conjunct);
+  if (textName) {
+    d_conjunct->addVar(textName, text);
+    d_first = 1;
+  }
   for (char const* name : names) {
     d_names.emplace_back(name);
     d_values.push_back(initial);
@@ -17,7 +25,7 @@ void SlotGoal::set(unsigned index, double value) {
   if (value == d_values[index])
     return;
   d_values[index] = value;
-  d_conjunct->replace(index, new nalt::StateVarNode(d_names[index], value, value));
+  d_conjunct->replace(d_first + index, new nalt::StateVarNode(d_names[index], value, value));
 }
 
 } // namespace vorn

@@ -4,6 +4,8 @@
 #include "AST/Goal.hh"
 #include "Ref/Ref.hh"
 
+#include <Eigen/Core>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@
 namespace vorn {
 
 /// The goal a behaviour gives one of its slots every cycle: a fixed list of numeric variables, each
-/// an exact value (low = high), in one disjunct holding one conjunct. The tree is built once and
+/// an exact value (low = high), in one disjunct holding one conjunct, optionally after one fixed text
+/// variable (the gait goal's "Type"). The tree is built once and
 /// handed out again every cycle; a variable's node is renewed only when its value changes, so a slot
 /// whose values hold costs no allocation. Reuse is safe because a child reads its goal in the cycle
 /// it is given it, and each slot has a goal of its own.
@@ -19,6 +22,10 @@ class SlotGoal {
 public:
   /// Variables in the order given, all starting at `initial`.
   explicit SlotGoal(std::initializer_list<char const*> names, double initial = 0);
+  /// The text variable textName = text first (none when textName is null), then the numeric variables;
+  /// indices count only those.
+  SlotGoal(char const* textName, char const* text, std::initializer_list<char const*> names,
+           double initial = 0);
 
   SlotGoal(SlotGoal&&) = default;
   SlotGoal& operator=(SlotGoal&&) = default;
@@ -27,6 +34,11 @@ public:
 
   /// Makes variable `index` (in the order of the names) the exact value.
   void set(unsigned index, double value);
+  /// Makes the three variables from `first` on the components of v (a vector variable's X, Y, Z).
+  void setVector(unsigned first, Eigen::Vector3d const& v) {
+    for (unsigned i = 0; i < 3; ++i)
+      set(first + i, v[i]);
+  }
   double get(unsigned index) const { return d_values[index]; }
 
   nalt::rf<nalt::StateNode> const& goal() const { return d_goal; }
@@ -42,6 +54,8 @@ private:
   nalt::rf<Conjunct> d_conjunct;
   std::vector<std::string> d_names;
   std::vector<double> d_values;
+  /// Nodes before the numeric variables (the text variable).
+  unsigned d_first = 0;
 };
 
 } // namespace vorn

@@ -2,10 +2,18 @@
 #include "VornAgent/Registry.hh"
 
 #include "Behavior/ArmsDown/ArmsDown.hh"
+#include "Behavior/Attack/Attack.hh"
 #include "Behavior/AvoidWalk/AvoidWalk.hh"
 #include "Behavior/Beam.hh"
+#include "Behavior/Block/Block.hh"
+#include "Behavior/ClearGoal/ClearGoal.hh"
+#include "Behavior/Dive/Dive.hh"
+#include "Behavior/Dribble/Dribble.hh"
+#include "Behavior/DribbleOpponent/DribbleOpponent.hh"
 #include "Behavior/Dummy/Dummy.hh"
+#include "Behavior/InterceptBall/InterceptBall.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Behavior/Keeper/Keeper.hh"
 #include "Behavior/Kick/Kick.hh"
 #include "Behavior/KickOff/KickOff.hh"
 #include "Behavior/LookAround/LookAround.hh"
@@ -54,12 +62,20 @@ using nalt::createBehavior;
 
 BehaviorType const s_behaviorTypes[] = {
     {"ArmsDown", &createBehavior<ArmsDown>},
+    {"Attack", &createBehavior<Attack>},
     {"AvoidWalk", &createBehavior<AvoidWalk>},
     {"Beam", &createBehavior<nalt::Beam>},
     {"BeamTo", &createBehavior<nalt::BeamTo>},
+    {"Block", &createBehavior<Block>},
+    {"ClearGoal", &createBehavior<ClearGoal>},
+    {"Dive", &createBehavior<Dive>},
+    {"Dribble", &createBehavior<Dribble>},
+    {"DribbleOpponent", &createBehavior<DribbleOpponent>},
     {"Dummy", &createBehavior<Dummy>},
     {"GaitGeneratorBehavior", &createBehavior<GaitGeneratorBehavior>},
+    {"InterceptBall", &createBehavior<InterceptBall>},
     {"JointTrajectories", &createBehavior<JointTrajectories>},
+    {"Keeper", &createBehavior<Keeper>},
     {"Kick", &createBehavior<Kick>},
     {"KickOff", &createBehavior<KickOff>},
     {"LookAround", &createBehavior<LookAround>},
