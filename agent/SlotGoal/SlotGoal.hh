@@ -14,11 +14,15 @@ namespace vorn {
 /// an exact value (low = high), in one disjunct holding one conjunct. The tree is built once and
 /// handed out again every cycle; a variable's node is renewed only when its value changes, so a slot
 /// whose values hold costs no allocation. Reuse is safe because a child reads its goal in the cycle
-/// it is given it, and each slot has a goal of its own.
+/// it is given it, and each slot has a goal of its own. A goal may also start with one text variable
+/// ("Type" of the gait goal, "Say"), renewed the same way when its text changes.
 class SlotGoal {
 public:
   /// Variables in the order given, all starting at `initial`.
   explicit SlotGoal(std::initializer_list<char const*> names, double initial = 0);
+  /// The text variable textName holding text first, then the numeric variables as above.
+  SlotGoal(char const* textName, std::string const& text, std::initializer_list<char const*> names,
+           double initial = 0);
 
   SlotGoal(SlotGoal&&) = default;
   SlotGoal& operator=(SlotGoal&&) = default;
@@ -28,6 +32,9 @@ public:
   /// Makes variable `index` (in the order of the names) the exact value.
   void set(unsigned index, double value);
   double get(unsigned index) const { return d_values[index]; }
+  /// Makes the text variable hold text; only for a goal made with one.
+  void setText(std::string const& text);
+  std::string const& getText() const { return d_text; }
 
   nalt::rf<nalt::StateNode> const& goal() const { return d_goal; }
 
@@ -42,6 +49,11 @@ private:
   nalt::rf<Conjunct> d_conjunct;
   std::vector<std::string> d_names;
   std::vector<double> d_values;
+  /// Empty when the goal has no text variable.
+  std::string d_textName;
+  std::string d_text;
+  /// Where the numeric variables start in the conjunct.
+  unsigned d_first = 0;
 };
 
 } // namespace vorn
