@@ -4,7 +4,7 @@
 #include "Clock/Clock.hh"
 #include "Debugger/Debugger.hh"
 #include "Message/Message.hh"
-#include "MessageWriter/MessageWriter.hh"
+#include "RoleMessage/RoleMessage.hh"
 #include "Shape/Labels.hh"
 #include "Shape/Round.hh"
 #include "WorldModel/WorldModel.hh"
@@ -87,16 +87,7 @@ bool AssignRoles::calculateRoleAssignments() {
 }
 
 std::string AssignRoles::createMessage() const {
-  MessageWriter writer;
-  writer.writeMessageType(Message::ROLE_ASSIGNMENT);
-  writer.writeSide(nalt::SWorldModel::getInstance().getSide());
-  writer.writeUnsignedIntBits(Message::TEAM_MARKER, 16);
-  unsigned players = numberOfPlayers();
-  for (unsigned u = 2; u <= players; ++u) {
-    auto entry = d_roles.find(u);
-    writer.writeUnum(entry == d_roles.end() ? u : entry->second);
-  }
-  return writer.getMessageString();
+  return RoleMessage::write(d_roles, nalt::SWorldModel::getInstance().getSide(), numberOfPlayers());
 }
 
 nalt::rf<Formation> AssignRoles::getFormation(unsigned role) const {

@@ -107,7 +107,8 @@ TEST(MessageWriter, FixedPoint) {
     EXPECT_EQ(c.written, reader.readUnsignedIntBits(c.bits)) << c.value << "/" << c.max;
   }
   MessageWriter writer;
-  EXPECT_EQ("Value must be less or equal to max value.", errorOf([&] { writer.writeFixedPointBits(31, 30, 8); }));
+  EXPECT_EQ("Value must be less or equal to max value.",
+            errorOf([&] { writer.writeFixedPointBits(31, 30, 8); }));
   EXPECT_EQ("Value and max value must be greater than zero.",
             errorOf([&] { writer.writeFixedPointBits(-1, 30, 8); }));
   EXPECT_EQ("Value and max value must be greater than zero.",
@@ -207,18 +208,20 @@ TEST(MessageSlots, FollowTheTime) {
     bool slot;
   };
   // 11 players: 12 slots of two steps each, repeating every 0.48 s.
-  for (Case c : {Case{0.04, Message::BROADCAST, 1, true}, Case{0.04, Message::ROLE_ASSIGNMENT, 1, false},
-                 Case{0.06, Message::BROADCAST, 1, false}, Case{0.46, Message::BROADCAST, 11, false},
-                 Case{0.46, Message::ROLE_ASSIGNMENT, 1, false}, Case{0.44, Message::BROADCAST, 11, true},
-                 Case{0.48, Message::ROLE_ASSIGNMENT, 2, true}, Case{0, Message::ROLE_ASSIGNMENT, 2, true},
-                 // 0.58 / 0.02 is just below 29: step 28, as at 0.56.
-                 Case{0.58, Message::BROADCAST, 2, true}, Case{0.56, Message::BROADCAST, 2, true},
-                 Case{0.48 * 1000 + 0.04 * 5, Message::BROADCAST, 5, true},
-                 // No shirt number yet, or one beyond the team: never a slot.
-                 Case{0, Message::BROADCAST, 0, false}, Case{0.48, Message::BROADCAST, 12, false},
-                 Case{-0.04, Message::ROLE_ASSIGNMENT, 2, false}, Case{NAN, Message::ROLE_ASSIGNMENT, 2, false},
-                 Case{1e300, Message::ROLE_ASSIGNMENT, 2, false}}) {
-    EXPECT_EQ(c.slot, Message::isSlot(c.type, c.time, 11, c.unum)) << c.time << " " << c.type << " " << c.unum;
+  for (Case c :
+       {Case{0.04, Message::BROADCAST, 1, true}, Case{0.04, Message::ROLE_ASSIGNMENT, 1, false},
+        Case{0.06, Message::BROADCAST, 1, false}, Case{0.46, Message::BROADCAST, 11, false},
+        Case{0.46, Message::ROLE_ASSIGNMENT, 1, false}, Case{0.44, Message::BROADCAST, 11, true},
+        Case{0.48, Message::ROLE_ASSIGNMENT, 2, true}, Case{0, Message::ROLE_ASSIGNMENT, 2, true},
+        // 0.58 / 0.02 is just below 29: step 28, as at 0.56.
+        Case{0.58, Message::BROADCAST, 2, true}, Case{0.56, Message::BROADCAST, 2, true},
+        Case{0.48 * 1000 + 0.04 * 5, Message::BROADCAST, 5, true},
+        // No shirt number yet, or one beyond the team: never a slot.
+        Case{0, Message::BROADCAST, 0, false}, Case{0.48, Message::BROADCAST, 12, false},
+        Case{-0.04, Message::ROLE_ASSIGNMENT, 2, false}, Case{NAN, Message::ROLE_ASSIGNMENT, 2, false},
+        Case{1e300, Message::ROLE_ASSIGNMENT, 2, false}}) {
+    EXPECT_EQ(c.slot, Message::isSlot(c.type, c.time, 11, c.unum))
+        << c.time << " " << c.type << " " << c.unum;
   }
   EXPECT_EQ("Unhandled MessageType in switch.",
             errorOf([] { Message::isSlot(static_cast<Message::MessageType>(1), 0.04, 11, 1); }));

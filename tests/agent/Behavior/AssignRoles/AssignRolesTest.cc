@@ -78,7 +78,8 @@ TEST(AssignRolesElsewhere, NeverCapableOnAFieldPlayer) {
   nalt::rf<AssignRoles> assign = new AssignRoles("assign", "keeper");
   testing::internal::CaptureStderr();
   nalt::ConfidenceInterval capability = assign->getCapability(nullptr, nullptr);
-  EXPECT_EQ("Only goalie (unum 1) should use the AssignRoles behavior\n", testing::internal::GetCapturedStderr());
+  EXPECT_EQ("Only goalie (unum 1) should use the AssignRoles behavior\n",
+            testing::internal::GetCapturedStderr());
   EXPECT_LT(capability.d_value + capability.d_spread, 0.5);
 }
 

@@ -141,7 +141,7 @@ TEST_F(BroadcastTest, AtTheThresholdOthersStayButItselfIsLeftOut) {
   for (Entry const& e : entries) {
     if (e.object == Types::TEAMMATE3) {
       EXPECT_EQ(1u, e.flag);
-      EXPECT_EQ(9u, e.x); // 255 * 1 / 30 = 8.5
+      EXPECT_EQ(9u, e.x);   // 255 * 1 / 30 = 8.5
       EXPECT_EQ(242u, e.y); // 255 * 19 / 20 = 242.25
     } else {
       EXPECT_EQ(unsigned(Types::OPPONENT11), e.object);

@@ -67,8 +67,8 @@ void expectNear(V const& expected, V const& actual) {
 
 TEST_F(HoldFormationTest, WalksToTheFormationPointFacingAsItSays) {
   nalt::rf<nalt::StateNode> goal = goalOfClass(2);
-  EXPECT_EQ((std::vector<std::string>{"Type", "TargetPosX", "TargetPosY", "TargetPosZ", "FaceDirX", "FaceDirY",
-                                      "FaceDirZ"}),
+  EXPECT_EQ((std::vector<std::string>{"Type", "TargetPosX", "TargetPosY", "TargetPosZ", "FaceDirX",
+                                      "FaceDirY", "FaceDirZ"}),
             testsupport::variableNames(*goal));
   EXPECT_EQ("Walk", testsupport::textOf(*goal, "Type"));
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();

@@ -59,7 +59,8 @@ TEST_F(SayTest, SaysTheGoalsTextWhenThereIsOne) {
 
 TEST_F(SayTest, ATextTheServerWouldNotPassOnIsNotSaid) {
   // Too long (the server drops it for everybody) or able to break the framing of the whole cycle.
-  for (std::string text : {std::string(21, 'a'), std::string("a b"), std::string("a)(b"), std::string("a\"")}) {
+  for (std::string text :
+       {std::string(21, 'a'), std::string("a b"), std::string("a)(b"), std::string("a\"")}) {
     SCOPED_TRACE(text);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(run(vorn::SlotGoal("Say", text, {}).goal()));
