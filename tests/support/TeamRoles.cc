@@ -21,18 +21,31 @@ Eigen::Vector3d rolePoint(unsigned role) {
   return Eigen::Vector3d(-12.0 + 2.0 * role, role % 2 == 1 ? 4 : -4, 0);
 }
 
-TeamRoles::TeamRoles(PlayerScene& scene, std::string const& extraXml) : d_scene(scene) {
-  std::string conf = "<conf><behavior-tree id='t'><behaviors><behavior id='win' type='Leaf'/></behaviors>"
-                     "</behavior-tree>";
+std::string roleClassesXml(std::string const& tree) {
+  std::string xml;
   for (unsigned r = 1; r <= 11; ++r) {
     Eigen::Vector3d p = rolePoint(r);
     std::string id = "role" + std::to_string(r);
-    conf += "<formation id='" + id + "' type='StaticFormation'><param><loc x='" + std::to_string(p.x()) +
-            "' y='" + std::to_string(p.y()) + "'/></param></formation>";
-    conf += "<player-class index='" + std::to_string(r) + "'><behavior-tree refid='t'/><formation refid='" +
-            id + "'/></player-class>";
+    xml += "<formation id='" + id + "' type='StaticFormation'><param><loc x='" + std::to_string(p.x()) +
+           "' y='" + std::to_string(p.y()) + "'/></param></formation>";
+    xml += "<player-class index='" + std::to_string(r) + "'><behavior-tree refid='" + tree +
+           "'/><formation refid='" + id + "'/></player-class>";
   }
-  useConf(conf + extraXml + "</conf>");
+  return xml;
+}
+
+void standOnRole(PlayerScene& scene, unsigned unum, unsigned role) {
+  Eigen::Vector3d p = rolePoint(role);
+  if (unum == nalt::SAgentModel::getInstance().getUnum())
+    scene.me(p.x(), p.y());
+  else
+    scene.mate(unum, p.x(), p.y());
+}
+
+TeamRoles::TeamRoles(PlayerScene& scene, std::string const& extraXml) : d_scene(scene) {
+  useConf(
+      "<conf><behavior-tree id='t'><behaviors><behavior id='win' type='Leaf'/></behaviors></behavior-tree>" +
+      roleClassesXml("t") + extraXml + "</conf>");
   nalt::SBehaviorFactory::initialize();
   registerTestBehaviors();
   nalt::BehaviorTree::createBehaviorTrees();
@@ -57,14 +70,6 @@ TeamRoles::~TeamRoles() {
 void TeamRoles::everyoneOnTheirPoint() {
   for (unsigned u = 1; u <= 11; ++u)
     standOn(u, u);
-}
-
-void TeamRoles::standOn(unsigned unum, unsigned role) {
-  Eigen::Vector3d p = rolePoint(role);
-  if (unum == nalt::SAgentModel::getInstance().getUnum())
-    d_scene.me(p.x(), p.y());
-  else
-    d_scene.mate(unum, p.x(), p.y());
 }
 
 } // namespace testsupport

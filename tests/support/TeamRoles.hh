@@ -12,8 +12,15 @@ namespace testsupport {
 /// centre line's axis, 2 m apart along x (role 1 at (-10, 4), role 11 at (10, 4)).
 Eigen::Vector3d rolePoint(unsigned role);
 
+/// Configuration elements of eleven player classes of the behaviour tree `tree`: class r holds one
+/// static formation, at rolePoint(r).
+std::string roleClassesXml(std::string const& tree);
+
+/// Places team-mate unum (or the agent, when it has that shirt number) on role's point, alive.
+void standOnRole(PlayerScene& scene, unsigned unum, unsigned role);
+
 /// A team of eleven player classes on top of a PlayerScene: class r holds one static formation at
-/// rolePoint(r) and the behaviour tree "t" (a "Leaf" win, or the trees given), with the formation
+/// rolePoint(r) and the behaviour tree "t" (a "Leaf" win), with the formation
 /// factory, the situation detector and a BasicPCSelector at the scene's shirt number, as the
 /// player's start-up builds them. Undone by the destructor.
 class TeamRoles {
@@ -28,8 +35,7 @@ public:
   /// Puts the agent and every team-mate 2 to 11 on its own role's point (the agent on the point of
   /// its shirt number), alive.
   void everyoneOnTheirPoint();
-  /// Places team-mate (or the agent) unum on role's point.
-  void standOn(unsigned unum, unsigned role);
+  void standOn(unsigned unum, unsigned role) { standOnRole(d_scene, unum, role); }
 
 private:
   PlayerScene& d_scene;
