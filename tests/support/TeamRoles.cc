@@ -21,15 +21,16 @@ Eigen::Vector3d rolePoint(unsigned role) {
   return Eigen::Vector3d(-12.0 + 2.0 * role, role % 2 == 1 ? 4 : -4, 0);
 }
 
-std::string roleClassesXml(std::string const& tree) {
+std::string roleClassesXml(std::string const& tree, std::string const& keeperTree) {
   std::string xml;
   for (unsigned r = 1; r <= 11; ++r) {
     Eigen::Vector3d p = rolePoint(r);
     std::string id = "role" + std::to_string(r);
     xml += "<formation id='" + id + "' type='StaticFormation'><param><loc x='" + std::to_string(p.x()) +
            "' y='" + std::to_string(p.y()) + "'/></param></formation>";
-    xml += "<player-class index='" + std::to_string(r) + "'><behavior-tree refid='" + tree +
-           "'/><formation refid='" + id + "'/></player-class>";
+    xml += "<player-class index='" + std::to_string(r) + "'><behavior-tree refid='" +
+           (r == 1 && !keeperTree.empty() ? keeperTree : tree) + "'/><formation refid='" + id +
+           "'/></player-class>";
   }
   return xml;
 }

@@ -12,9 +12,9 @@ namespace testsupport {
 /// centre line's axis, 2 m apart along x (role 1 at (-10, 4), role 11 at (10, 4)).
 Eigen::Vector3d rolePoint(unsigned role);
 
-/// Configuration elements of eleven player classes of the behaviour tree `tree`: class r holds one
-/// static formation, at rolePoint(r).
-std::string roleClassesXml(std::string const& tree);
+/// Configuration elements of eleven player classes of the behaviour tree `tree` (class 1 of
+/// `keeperTree` when one is given): class r holds one static formation, at rolePoint(r).
+std::string roleClassesXml(std::string const& tree, std::string const& keeperTree = "");
 
 /// Places team-mate unum (or the agent, when it has that shirt number) on role's point, alive.
 void standOnRole(PlayerScene& scene, unsigned unum, unsigned role);
