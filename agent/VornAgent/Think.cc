@@ -1,0 +1,102 @@
+// The player's decision of one cycle.
+#include "VornAgent/VornAgent.hh"
+
+#include "AgentModel/AgentModel.hh"
+#include "Behavior/Behavior.hh"
+#include "BodyPart/BodyPart.hh"
+#include "Cerebellum/Action.hh"
+#include "Cerebellum/Cerebellum.hh"
+#include "Clock/Clock.hh"
+#include "Debugger/Debugger.hh"
+#include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
+#include "Shape/Labels.hh"
+#include "SocketComm/AgentSocketComm.hh"
+#include "Util/Util.hh"
+#include "WorldModel/WorldModel.hh"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+namespace vorn {
+
+void VornAgent::think() {
+  nalt::SCerebellum::getInstance();
+  nalt::SAgentModel::getInstance();
+  Util::updatePossession();
+  Util::updateAvoidFactors();
+  nalt::Behavior::s_actionCommandBehaviors.clear();
+  logFitness();
+  getPlayerClass();
+  runBehaviorTree();
+  sendGaitOutputs();
+  sendActions();
+}
+
+void VornAgent::runBehaviorTree() {
+  nalt::AgentModel const& body = nalt::SAgentModel::getInstance();
+  nalt::WorldModel const& world = nalt::SWorldModel::getInstance();
+  nalt::Clock const& clock = nalt::SClock::getInstance();
+  nalt::Debugger& debugger = nalt::SDebugger::getInstance();
+
+  // Without any class (none configured under the selector's index) there is no tree to run; the
+  // missing class has been reported.
+  if (!d_playerClass || !d_playerClass->getBehaviorTree())
+    return;
+  nalt::rf<nalt::Behavior> win = d_playerClass->getBehaviorTree()->getWin();
+  if (!win) {
+    std::cout << "No win behavior!" << std::endl;
+    return;
+  }
+
+  win->update();
+  win->setGoal(new nalt::StateNode());
+  if (!win->achieveGoal()) {
+    std::cout << "Win failed at " << clock.getTime() << "!" << std::endl;
+    win->reset();
+  }
+
+  // Drained every cycle, whether drawn or not, so the list never grows.
+  std::list<std::string> names = d_gatherer.take();
+  if (debugger.isEnabled()) {
+    std::string text;
+    for (std::string const& name : names)
+      text += name + " ";
+    debugger.draw(new nalt::AgentAnnotation(text, body.getUnum(), world.getSide(),
+                                            Eigen::Vector4d(1, 1, 1, 1), "AgentAnnotation"));
+  }
+}
+
+void VornAgent::sendGaitOutputs() {
+  nalt::rf<GaitGenerator> gait = SGaitGeneratorFactory::getInstance().getGaitGenerator();
+  if (!gait)
+    throw std::runtime_error("(VornAgent::think) No gait generator");
+  double const now = nalt::SClock::getInstance().getTime();
+  // Outputs of an earlier cycle would move the joints a second time.
+  if (gait->getLastTime() != now)
+    return;
+  nalt::AgentModel& body = nalt::SAgentModel::getInstance();
+  nalt::Cerebellum& cerebellum = nalt::SCerebellum::getInstance();
+  GaitGenerator::JointValues const& speeds = gait->getJointVelocities();
+  for (int j = 0; j < nalt::Types::NJOINTS; ++j) {
+    // The generator gives finite numbers only; a speed that is not one would hold the joint anyway.
+    double speed = std::isfinite(speeds[j]) ? std::clamp(speeds[j], -s_maxJointSpeed, s_maxJointSpeed) : 0.0;
+    nalt::Types::Joint joint = static_cast<nalt::Types::Joint>(j);
+    // A body without the joint has no record to keep its speed in.
+    if (nalt::rf<nalt::Joint> record = body.getJoint(joint))
+      record->d_speed = speed;
+    cerebellum.addAction(new nalt::MoveJointAction(joint, speed));
+  }
+  body.setJointCommandTime(now);
+}
+
+void VornAgent::sendActions() {
+  nalt::Cerebellum& cerebellum = nalt::SCerebellum::getInstance();
+  for (nalt::rf<nalt::Behavior> const& behavior : nalt::Behavior::s_actionCommandBehaviors)
+    if (behavior->d_actionCommand)
+      cerebellum.addAction(behavior->d_actionCommand);
+  cerebellum.outputCommands(nalt::SAgentSocketComm::getInstance());
+}
+
+} // namespace vorn

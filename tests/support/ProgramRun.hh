@@ -1,0 +1,60 @@
+#ifndef TESTS_SUPPORT_PROGRAMRUN_HH
+#define TESTS_SUPPORT_PROGRAMRUN_HH
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+/// One run of the player program's entry in this process (vorn::runProgram) with the given
+/// arguments after the program name, its standard output and error captured.
+struct ProgramRun {
+  explicit ProgramRun(std::vector<std::string> args);
+
+  int status;
+  std::string out;
+  std::string err;
+};
+
+/// Puts the process back as it was before a player ran: every process-wide object a run installs is
+/// removed, the tables of player classes, behaviour trees and formations emptied, the stop flag
+/// cleared and the monitor port back at 3200.
+void resetProcess();
+
+/// What a program run as a process of its own left.
+struct ProcessResult {
+  /// Its exit status; -1 when it did not exit normally.
+  int status;
+  std::string out;
+  std::string err;
+};
+
+/// Runs program with the arguments and waits for it to end.
+ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args);
+
+/// A program running beside the test, its output kept in files; stopped (SIGINT, then SIGKILL after
+/// 10 s) when the object ends, unless it has ended before.
+class BackgroundProcess {
+public:
+  BackgroundProcess(std::string const& program, std::vector<std::string> const& args);
+  ~BackgroundProcess();
+
+  BackgroundProcess(BackgroundProcess const&) = delete;
+  BackgroundProcess& operator=(BackgroundProcess const&) = delete;
+
+  /// Whether it still runs.
+  bool running();
+  /// Stops it and gives what it left.
+  ProcessResult stop();
+
+private:
+  pid_t d_pid;
+  int d_status;
+  std::string d_outPath;
+  std::string d_errPath;
+};
+
+} // namespace testsupport
+
+#endif
