@@ -2,9 +2,12 @@
 #include "VornAgent/Registry.hh"
 
 #include "Behavior/ArmsDown/ArmsDown.hh"
+#include "Behavior/AssignRoles/AssignRoles.hh"
 #include "Behavior/AvoidWalk/AvoidWalk.hh"
 #include "Behavior/Beam.hh"
+#include "Behavior/Broadcast/Broadcast.hh"
 #include "Behavior/Dummy/Dummy.hh"
+#include "Behavior/HoldFormation/HoldFormation.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
 #include "Behavior/LookAround/LookAround.hh"
 #include "Behavior/LookAt/LookAt.hh"
@@ -12,6 +15,7 @@
 #include "Behavior/PIDMoveJointTo/PIDMoveJointTo.hh"
 #include "Behavior/PlanPath/PlanPath.hh"
 #include "Behavior/PrimitiveBehavior/GaitGeneratorBehavior/GaitGeneratorBehavior.hh"
+#include "Behavior/PrimitiveBehavior/Say/Say.hh"
 #include "Behavior/Roll/Roll.hh"
 #include "Behavior/Squat/Squat.hh"
 #include "Behavior/StandUpBack/StandUpBack.hh"
@@ -49,11 +53,14 @@ using nalt::createBehavior;
 
 BehaviorType const s_behaviorTypes[] = {
     {"ArmsDown", &createBehavior<ArmsDown>},
+    {"AssignRoles", &createBehavior<AssignRoles>},
     {"AvoidWalk", &createBehavior<AvoidWalk>},
     {"Beam", &createBehavior<nalt::Beam>},
     {"BeamTo", &createBehavior<nalt::BeamTo>},
+    {"Broadcast", &createBehavior<Broadcast>},
     {"Dummy", &createBehavior<Dummy>},
     {"GaitGeneratorBehavior", &createBehavior<GaitGeneratorBehavior>},
+    {"HoldFormation", &createBehavior<HoldFormation>},
     {"JointTrajectories", &createBehavior<JointTrajectories>},
     {"LookAround", &createBehavior<LookAround>},
     {"LookAt", &createBehavior<LookAt>},
@@ -62,6 +69,7 @@ BehaviorType const s_behaviorTypes[] = {
     {"PIDMoveJointTo", &createBehavior<PIDMoveJointTo>},
     {"PlanPath", &createBehavior<PlanPath>},
     {"Roll", &createBehavior<Roll>},
+    {"Say", &createBehavior<Say>},
     {"Squat", &createBehavior<Squat>},
     {"StandUpBack", &createBehavior<StandUpBack>},
     {"StandUpFront", &createBehavior<StandUpFront>},
