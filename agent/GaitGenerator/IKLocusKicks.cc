@@ -2,6 +2,8 @@
 // applies, then one long step with the kicking foot.
 #include "GaitGenerator/IKLocusGaitGenerator.hh"
 
+#include "ApproachWalk/ApproachWalk.hh"
+
 #include "AgentModel/AgentModel.hh"
 #include "Conf/Conf.hh"
 #include "Localizer/Localizer.hh"
@@ -175,14 +177,12 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
   // The facing in which the kick sends the ball the wanted way.
   Eigen::Vector3d kickFacing =
       Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
-  double d = target.norm();
-  // At the target there is no way to go: step on the spot.
-  Eigen::Vector3d way = Util::normalizedOr(target, Eigen::Vector3d::Zero());
   // Far away the agent faces where it walks, near the ball the kick's facing.
-  double g = std::clamp((d - k.endTurnDist) / (k.startTurnDist - k.endTurnDist), 0.0, 1.0);
-  Eigen::Vector3d facing = kickFacing + (way - kickFacing) * g;
-  d_speed = k.minSpeed + (1 - k.minSpeed) * std::clamp(d / k.brakeDist, 0.0, 1.0);
-  determineNextStep(way, facing);
+  ApproachWalk const walk{k.brakeDist, k.minSpeed, k.startTurnDist, k.endTurnDist};
+  Eigen::Vector3d facing;
+  walk.toward(target, kickFacing, d_speed, facing);
+  // At the target there is no way to go: step on the spot.
+  determineNextStep(Util::normalizedOr(target, Eigen::Vector3d::Zero()), facing);
 }
 
 } // namespace vorn

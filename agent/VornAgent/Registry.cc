@@ -9,13 +9,18 @@
 #include "Behavior/Dummy/Dummy.hh"
 #include "Behavior/HoldFormation/HoldFormation.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Behavior/Kick/Kick.hh"
+#include "Behavior/KickOff/KickOff.hh"
 #include "Behavior/LookAround/LookAround.hh"
 #include "Behavior/LookAt/LookAt.hh"
 #include "Behavior/MoveJoint.hh"
 #include "Behavior/PIDMoveJointTo/PIDMoveJointTo.hh"
+#include "Behavior/PanicKick/PanicKick.hh"
+#include "Behavior/Pass/Pass.hh"
 #include "Behavior/PlanPath/PlanPath.hh"
 #include "Behavior/PrimitiveBehavior/GaitGeneratorBehavior/GaitGeneratorBehavior.hh"
 #include "Behavior/PrimitiveBehavior/Say/Say.hh"
+#include "Behavior/ReflexKick/ReflexKick.hh"
 #include "Behavior/Roll/Roll.hh"
 #include "Behavior/Squat/Squat.hh"
 #include "Behavior/StandUpBack/StandUpBack.hh"
@@ -62,12 +67,17 @@ BehaviorType const s_behaviorTypes[] = {
     {"GaitGeneratorBehavior", &createBehavior<GaitGeneratorBehavior>},
     {"HoldFormation", &createBehavior<HoldFormation>},
     {"JointTrajectories", &createBehavior<JointTrajectories>},
+    {"Kick", &createBehavior<Kick>},
+    {"KickOff", &createBehavior<KickOff>},
     {"LookAround", &createBehavior<LookAround>},
     {"LookAt", &createBehavior<LookAt>},
     {"MoveJoint", &createBehavior<nalt::MoveJoint>},
     {"MoveJointTo", &createBehavior<nalt::MoveJointTo>},
+    {"PanicKick", &createBehavior<PanicKick>},
+    {"Pass", &createBehavior<Pass>},
     {"PIDMoveJointTo", &createBehavior<PIDMoveJointTo>},
     {"PlanPath", &createBehavior<PlanPath>},
+    {"ReflexKick", &createBehavior<nalt::ReflexKick>},
     {"Roll", &createBehavior<Roll>},
     {"Say", &createBehavior<Say>},
     {"Squat", &createBehavior<Squat>},
