@@ -25,4 +25,22 @@ void BM_PredictUpdate6(benchmark::State& state) {
 }
 BENCHMARK(BM_PredictUpdate6);
 
+// The same steps as the localiser takes them: fixed sizes, nothing allocated.
+void BM_PredictUpdate6Fixed(benchmark::State& state) {
+  typedef nalt::NormalDistribution::Matrix6d Matrix6d;
+  typedef nalt::NormalDistribution::Vector6d Vector6d;
+  nalt::NormalDistribution estimate(6);
+  estimate.set(Vector6d::Zero(), Matrix6d::Identity());
+  Matrix6d A = Matrix6d::Identity();
+  A.topRightCorner<3, 3>() = Eigen::Matrix3d::Identity() * 0.02;
+  Matrix6d const Q = Matrix6d::Identity() * 0.01;
+  Matrix6d const R = Matrix6d::Identity() * 0.1;
+  for (auto _ : state) {
+    estimate.predict(A, Vector6d::Zero(), Q);
+    estimate.update(Vector6d::Ones(), R);
+    benchmark::DoNotOptimize(estimate.getMu().data());
+  }
+}
+BENCHMARK(BM_PredictUpdate6Fixed);
+
 } // namespace

@@ -94,6 +94,11 @@ public:
 
 private:
   struct Build;
+  /// A part waiting in the posture update's walk; joint is set when the part is known to be one.
+  struct PosturePart {
+    BodyPart* part;
+    Joint* joint;
+  };
   double build(Build& build, XMLNode const& node, rf<Joint> const& parent);
   double buildLimb(Build& build, XMLNode const& node, rf<Joint> const& parent);
   rf<Joint> makeJoint(XMLNode const& node);
@@ -117,6 +122,7 @@ private:
   std::map<std::string, Types::BodyPart> d_bodyPartNameMap;
   std::map<Types::BodyPart, rf<Limb>> d_limbMap;
   double d_jointCommandTime;
+  std::vector<PosturePart> d_postureQueue;
 };
 
 typedef Singleton<AgentModel> SAgentModel;

@@ -5,7 +5,6 @@
 #include "Cochlea/Cochlea.hh"
 #include "Localizer/Localizer.hh"
 
-#include <deque>
 #include <stdexcept>
 
 namespace nalt {
@@ -56,20 +55,27 @@ void AgentModel::updatePosture(bool predict, rf<BodyPart> start, bool updateJoin
   start->d_transform.setIdentity();
   double steps = (now - d_jointCommandTime) / cycle;
 
-  std::deque<BodyPart*> queue{start.get()};
-  while (!queue.empty()) {
-    BodyPart* part = queue.front();
-    queue.pop_front();
-    if (Limb* limb = dynamic_cast<Limb*>(part)) {
-      for (auto const& joint : limb->d_joints) {
-        joint->d_transform = limb->d_transform * Eigen::Translation3d(joint->d_anchor1);
-        queue.push_back(joint.get());
+  // Breadth first; the queue keeps its memory from call to call. A limb's joints are joints by
+  // their type: only the other parts are told apart by their class.
+  std::vector<PosturePart>& queue = d_postureQueue;
+  queue.clear();
+  queue.push_back({start.get(), nullptr});
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    BodyPart* part = queue[next].part;
+    Joint* joint = queue[next].joint;
+    if (!joint) {
+      if (Limb* limb = dynamic_cast<Limb*>(part)) {
+        for (auto const& limbJoint : limb->d_joints) {
+          limbJoint->d_transform = limb->d_transform * Eigen::Translation3d(limbJoint->d_anchor1);
+          queue.push_back({limbJoint.get(), limbJoint.get()});
+        }
+        continue;
       }
-      continue;
+      joint = dynamic_cast<Joint*>(part);
+      if (!joint)
+        throw std::logic_error("(AgentModel::updatePosture) '" + part->d_name +
+                               "' is neither limb nor joint.");
     }
-    Joint* joint = dynamic_cast<Joint*>(part);
-    if (!joint)
-      throw std::logic_error("(AgentModel::updatePosture) '" + part->d_name + "' is neither limb nor joint.");
     if (updateJoints) {
       Eigen::Vector4d slot = cochlea.getInfo(cochlea.translateInfo(joint->d_name));
       double angle = slot(0) / 180 * 3.141592653589793;
@@ -86,7 +92,7 @@ void AgentModel::updatePosture(bool predict, rf<BodyPart> start, bool updateJoin
     Eigen::Matrix3d rotation = joint->d_transform.linear() * axisRotation(joint->d_axis, joint->getAngle());
     child->d_transform.linear() = rotation;
     child->d_transform.translation() = joint->d_transform.translation() + rotation * (-joint->d_anchor2);
-    queue.push_back(child);
+    queue.push_back({child, nullptr});
   }
 }
 

@@ -55,6 +55,14 @@ bool Beam::run() {
     return false;
   // The localiser must believe where the server will really put the player.
   position = whereTheServerPutsIt(position);
+  int message = SWorldModel::getInstance().getNumMessages();
+  // Run again in the same cycle (after a reset withdrew the command), it sends the command again.
+  bool held = position == d_beamed && message - d_lastRun == 1 && message - d_beamedAt < s_rebeamMessages;
+  d_lastRun = message;
+  if (held)
+    return true;
+  d_beamed = position;
+  d_beamedAt = message;
   localizer.onBeam(new BeamEvent(position));
   issue(new BeamAction(position));
   return true;

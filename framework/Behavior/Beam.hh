@@ -4,6 +4,7 @@
 #include "Behavior/PrimitiveBehavior.hh"
 
 #include <Eigen/Core>
+#include <limits>
 #include <string>
 
 namespace nalt {
@@ -20,7 +21,10 @@ public:
   rf<StateNode> getCurrentState() override;
   /// (1, 0) for a goal with all three coordinates as numbers, otherwise (-1, 0).
   ConfidenceInterval getCapability(rf<StateNode> state, rf<StateNode> goal) override;
-  /// Fails, doing nothing, when the goal does not name a whole position.
+  /// Fails, doing nothing, when the goal does not name a whole position. While it runs cycle after
+  /// cycle towards the same position it beams once and then every `s_rebeamMessages` messages: the
+  /// server, in sync mode, now and then aborts under a beam every cycle, and every beam throws away what
+  /// the localiser has seen since.
   bool run() override;
 
   /// The goal's position, or false when a coordinate is missing or not a finite number.
@@ -28,6 +32,16 @@ public:
   /// The position the server puts a player beamed to `position`: x within [-length/2, 0], y within
   /// [-width/2, width/2] of the WorldModel's field; the angle stays.
   static Eigen::Vector3d whereTheServerPutsIt(Eigen::Vector3d const& position);
+
+  /// Messages after which an unchanged beam is sent again, in case the server did not take it.
+  static int const s_rebeamMessages = 100;
+
+  EIGEN_MAKE_ALIGNED_OPERATOR_NEW
+
+private:
+  Eigen::Vector3d d_beamed = Eigen::Vector3d::Constant(std::numeric_limits<double>::quiet_NaN());
+  int d_beamedAt = 0;
+  int d_lastRun = -2; // no run yet: never the message before the first
 };
 
 /// Passes the player's configured beam position to the behaviours in its slots: one for when the own

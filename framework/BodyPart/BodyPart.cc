@@ -17,7 +17,7 @@ Joint::Joint()
 }
 
 void Joint::setAngle(double angle, double variance) {
-  d_angle->init(Eigen::VectorXd::Constant(1, angle), Eigen::MatrixXd::Constant(1, 1, variance));
+  d_angle->set(Eigen::Matrix<double, 1, 1>(angle), Eigen::Matrix<double, 1, 1>(variance));
 }
 
 } // namespace nalt

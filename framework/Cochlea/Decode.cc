@@ -5,6 +5,7 @@
 #include "SocketComm/AgentSocketComm.hh"
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -51,8 +52,17 @@ bool isPolar(Predicate const* p) {
 // Anything that is not a finite number (no digits, nan, inf, out of range) reads as 0, so it can
 // never reach the models.
 double readNumber(std::string const& text) {
-  static locale_t const cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+  // The server's plain decimals first, by the quicker reader, which knows no locale. Both readers
+  // round correctly, so where it reads the whole text it reads what the C library would; other
+  // texts (a plus sign, hexadecimal, something after the number, out of range) go to the C
+  // library.
   double value;
+  char const* end = text.data() + text.size();
+  std::from_chars_result quick = std::from_chars(text.data(), end, value);
+  if (quick.ec == std::errc() && quick.ptr == end)
+    return std::isfinite(value) ? value : 0;
+
+  static locale_t const cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
   if (cLocale) {
     value = strtod_l(text.c_str(), nullptr, cLocale);
   } else {

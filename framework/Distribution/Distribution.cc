@@ -4,6 +4,7 @@
 
 #include <Eigen/Cholesky>
 #include <Eigen/LU>
+#include <cassert>
 #include <cmath>
 
 namespace nalt {
@@ -60,6 +61,41 @@ void NormalDistribution::update(rf<Distribution> measurement) {
   Eigen::MatrixXd K = d_sigma * S.fullPivLu().inverse();
   d_mu = d_mu + K * y;
   d_sigma = (d_identity - K) * d_sigma;
+  refreshInverse();
+}
+
+Eigen::Map<NormalDistribution::Vector6d> NormalDistribution::mean6() {
+  assert(d_mu.size() == 6);
+  return Eigen::Map<Vector6d>(d_mu.data());
+}
+
+Eigen::Map<NormalDistribution::Matrix6d> NormalDistribution::covariance6() {
+  assert(d_sigma.rows() == 6 && d_sigma.cols() == 6);
+  return Eigen::Map<Matrix6d>(d_sigma.data());
+}
+
+void NormalDistribution::predict(Matrix6d const& A, Vector6d const& m, Matrix6d const& Q) {
+  Eigen::Map<Vector6d> mu = mean6();
+  Eigen::Map<Matrix6d> sigma = covariance6();
+  mu = A * mu + m;
+  sigma = (A * sigma) * A.transpose() + Q;
+  refreshInverse();
+}
+
+void NormalDistribution::predictUnmoved(Vector6d const& m, double q) {
+  mean6() += m;
+  covariance6().diagonal().array() += q;
+  refreshInverse();
+}
+
+void NormalDistribution::update(Vector6d const& z, Matrix6d const& R) {
+  Eigen::Map<Vector6d> mu = mean6();
+  Eigen::Map<Matrix6d> sigma = covariance6();
+  Vector6d y = z - mu;
+  Matrix6d S = sigma + R;
+  Matrix6d K = sigma * S.fullPivLu().inverse();
+  mu = mu + K * y;
+  sigma = (Matrix6d::Identity() - K) * sigma;
   refreshInverse();
 }
 

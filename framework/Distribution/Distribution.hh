@@ -46,11 +46,42 @@ public:
 
   unsigned long getDimension() const { return d_dim; }
 
+  // What the per-cycle code uses: no copies, and fixed sizes for the localiser's six-dimensional
+  // estimates, so that a cycle allocates nothing. The arithmetic is that of the operations above.
+  typedef Eigen::Matrix<double, 6, 1> Vector6d;
+  typedef Eigen::Matrix<double, 6, 6> Matrix6d;
+
+  /// The covariance itself (getMu gives the mean in place too).
+  Eigen::MatrixXd const& covariance() const { return d_sigma; }
+  /// init from vectors and matrices of any kind; nothing is allocated while the sizes stay.
+  template <class Mu, class Sigma>
+  void set(Eigen::MatrixBase<Mu> const& mu, Eigen::MatrixBase<Sigma> const& sigma) {
+    d_mu = mu;
+    d_sigma = sigma;
+    refreshInverse();
+  }
+  /// setSigma from a matrix of any kind.
+  template <class Sigma>
+  void setCovariance(Eigen::MatrixBase<Sigma> const& sigma) {
+    d_sigma = sigma;
+    refreshInverse();
+  }
+  /// predict(A, N(m, Q)) of a six-dimensional estimate.
+  void predict(Matrix6d const& A, Vector6d const& m, Matrix6d const& Q);
+  /// predict(I, N(m, q I)) of a six-dimensional estimate: I P I^T is P itself, so the covariance
+  /// only grows by q along its diagonal.
+  void predictUnmoved(Vector6d const& m, double q);
+  /// update(N(z, R)) of a six-dimensional estimate.
+  void update(Vector6d const& z, Matrix6d const& R);
+
 private:
   /// Marks the inverse covariance stale; getP, its only reader, computes it when it needs it, so
   /// that filters that never ask for a density do not pay for a decomposition at every step.
   void refreshInverse() { d_sigmaInvStale = true; }
   Eigen::MatrixXd const& sigmaInverse() const;
+  /// The mean and the covariance as fixed-size six-dimensional ones; they must be of that size.
+  Eigen::Map<Vector6d> mean6();
+  Eigen::Map<Matrix6d> covariance6();
 
   unsigned long d_dim;
   Eigen::VectorXd d_mu;

@@ -44,14 +44,9 @@ KalmanLocalizer::KalmanLocalizer()
 
   // One 0.02 s cycle: the ball rolls on with its velocity; a control acceleration moves the position
   // by a t^2 / 2 and the velocity by a t.
-  d_identity = Eigen::MatrixXd::Identity(6, 6);
-  d_ballTransition = d_identity;
+  d_ballTransition = Matrix6d::Identity();
   d_ballTransition(0, 3) = d_ballTransition(1, 4) = d_ballTransition(2, 5) = 0.02;
-  d_control.resize(6, 3);
   d_control << 0.0002 * Eigen::Matrix3d::Identity(), 0.02 * Eigen::Matrix3d::Identity();
-  d_selfNoise = gaussian(Eigen::VectorXd::Zero(6), 0.0001 * d_identity);
-  d_ballNoise = gaussian(Eigen::VectorXd::Zero(6), 0.0005 * d_identity);
-  d_playerNoise = gaussian(Eigen::VectorXd::Zero(6), 0.003 * d_identity);
 
   Eigen::Vector3d const positions[] = {{-fl / 2, fw / 2, 0}, {-fl / 2, -fw / 2, 0}, {fl / 2, fw / 2, 0},
                                        {fl / 2, -fw / 2, 0}, {-fl / 2, gw / 2, gh}, {-fl / 2, -gw / 2, gh},

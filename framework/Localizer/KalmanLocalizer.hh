@@ -6,7 +6,9 @@
 
 #include <Eigen/Core>
 #include <Eigen/Geometry>
+#include <cassert>
 #include <sigc++/sigc++.h>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,9 @@ public:
   EIGEN_MAKE_ALIGNED_OPERATOR_NEW
 
 private:
+  typedef NormalDistribution::Vector6d Vector6d;
+  typedef NormalDistribution::Matrix6d Matrix6d;
+
   /// The steps that carry estimates forward in time; each runs only when the clock has advanced.
   enum Step { ROTATION_STEP, SELF_STEP, BALL_STEP, PLAYERS_STEP, STEPS };
 
@@ -88,13 +93,15 @@ private:
   /// R applied to a torso-frame point.
   Eigen::Vector3d rotate(Eigen::Vector3d const& torsoPoint) const;
   /// The measurement covariance in the field frame from an observation's position and velocity blocks.
-  Eigen::MatrixXd fieldCovariance(Eigen::MatrixXd const& observationSigma) const;
+  Matrix6d fieldCovariance(Eigen::MatrixXd const& observationSigma) const;
   /// Kalman update of the estimate with N(z, S); false (nothing changed) when the measurement is not finite.
-  static bool measure(rf<Distribution> const& estimate, Eigen::VectorXd const& z, Eigen::MatrixXd const& S);
-  /// A fresh six-dimensional Gaussian.
-  static rf<Distribution> gaussian(Eigen::VectorXd const& mu, Eigen::MatrixXd const& sigma);
-  /// The process noise of a step with the given mean.
-  static rf<Distribution> const& noise(rf<Distribution> const& noise, Eigen::VectorXd const& mean);
+  static bool measure(rf<Distribution> const& estimate, Vector6d const& z, Matrix6d const& S);
+  /// A record's estimate as the six-dimensional Gaussian the record was built with (ObjectInfo).
+  static NormalDistribution& gaussianOf(rf<Distribution> const& estimate) {
+    Distribution& held = *estimate;
+    assert(typeid(held) == typeid(NormalDistribution));
+    return static_cast<NormalDistribution&>(held);
+  }
 
   LandmarkPairs d_pairsAlongY;
   LandmarkPairs d_pairsAlongX;
@@ -107,13 +114,9 @@ private:
   /// The clock's time each step last saw.
   double d_stepTimes[STEPS];
   sigc::connection d_beamConnection;
-  // The motion models: transitions and process noise (one Gaussian each, its mean set per use).
-  Eigen::MatrixXd d_identity;
-  Eigen::MatrixXd d_ballTransition;
-  Eigen::MatrixXd d_control;
-  rf<Distribution> d_selfNoise;
-  rf<Distribution> d_ballNoise;
-  rf<Distribution> d_playerNoise;
+  // The motion models: the ball's transition and the effect of a control acceleration.
+  Matrix6d d_ballTransition;
+  Eigen::Matrix<double, 6, 3> d_control;
 };
 
 } // namespace nalt

@@ -96,14 +96,16 @@ void KalmanLocalizer::globalToLocal() {
   Eigen::Vector3d const gaze = Math::cartesianToPolar(d_localTransformation.linear() * head.linear().col(1));
 
   for (auto const& object : d_objects) {
-    Eigen::VectorXd mu = object->globalDistribution->getMu();
-    Eigen::MatrixXd sigma = object->globalDistribution->getSigma();
-    Eigen::VectorXd localMu = joinPositionAndVelocityVectors(W * Eigen::Vector3d(mu.head<3>()),
-                                                             rot * Eigen::Vector3d(mu.tail<3>()));
-    Eigen::MatrixXd localSigma = Eigen::MatrixXd::Zero(6, 6);
+    NormalDistribution& global = gaussianOf(object->globalDistribution);
+    NormalDistribution& local = gaussianOf(object->localDistribution);
+    Eigen::VectorXd const& mu = global.getMu();
+    Eigen::MatrixXd const& sigma = global.covariance();
+    Vector6d localMu = joinPositionAndVelocityVectors(W * Eigen::Vector3d(mu.head<3>()),
+                                                      rot * Eigen::Vector3d(mu.tail<3>()));
+    Matrix6d localSigma = Matrix6d::Zero();
     localSigma.topLeftCorner<3, 3>() = rot * sigma.topLeftCorner<3, 3>() * rot.transpose();
     localSigma.bottomRightCorner<3, 3>() = rot * sigma.bottomRightCorner<3, 3>() * rot.transpose();
-    object->localDistribution->init(localMu, localSigma);
+    local.set(localMu, localSigma);
 
     if (object->isPlayer)
       updatePlayer(static_cast<PlayerInfo&>(*object), rot);
@@ -113,12 +115,12 @@ void KalmanLocalizer::globalToLocal() {
       Eigen::Vector3d direction =
           Math::cartesianToPolar(Eigen::Vector3d(localMu.head<3>()) - head.translation());
       if (std::abs(direction(1) - gaze(1)) < viewAngle && std::abs(direction(2) - gaze(2)) < viewAngle) {
-        object->globalDistribution->setSigma(uncertain * Eigen::MatrixXd::Identity(6, 6));
-        object->localDistribution->setSigma(uncertain * Eigen::MatrixXd::Identity(6, 6));
+        global.setCovariance(uncertain * Matrix6d::Identity());
+        local.setCovariance(uncertain * Matrix6d::Identity());
       }
     }
 
-    if (object->dynamic && 2 * std::sqrt(object->globalDistribution->getSigma()(0, 0)) > aliveBound)
+    if (object->dynamic && 2 * std::sqrt(global.covariance()(0, 0)) > aliveBound)
       static_cast<DynamicObjectInfo&>(*object).alive = false;
   }
 }

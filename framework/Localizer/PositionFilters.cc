@@ -7,6 +7,11 @@ namespace nalt {
 
 namespace {
 
+// The process noise of the motion models: q I per cycle.
+double const selfNoise = 0.0001;
+double const ballNoise = 0.0005;
+double const playerNoise = 0.003;
+
 Eigen::Vector3d positionOf(Eigen::VectorXd const& mu) {
   return mu.head<3>();
 }
@@ -17,22 +22,10 @@ Eigen::Vector3d velocityOf(Eigen::VectorXd const& mu) {
 
 } // namespace
 
-rf<Distribution> KalmanLocalizer::gaussian(Eigen::VectorXd const& mu, Eigen::MatrixXd const& sigma) {
-  rf<Distribution> result = new NormalDistribution(6);
-  result->init(mu, sigma);
-  return result;
-}
-
-rf<Distribution> const& KalmanLocalizer::noise(rf<Distribution> const& noise, Eigen::VectorXd const& mean) {
-  noise->setMu(mean);
-  return noise;
-}
-
-bool KalmanLocalizer::measure(rf<Distribution> const& estimate, Eigen::VectorXd const& z,
-                              Eigen::MatrixXd const& S) {
+bool KalmanLocalizer::measure(rf<Distribution> const& estimate, Vector6d const& z, Matrix6d const& S) {
   if (!z.allFinite() || !S.allFinite())
     return false;
-  estimate->update(gaussian(z, S));
+  gaussianOf(estimate).update(z, S);
   return true;
 }
 
@@ -40,9 +33,9 @@ Eigen::Vector3d KalmanLocalizer::rotate(Eigen::Vector3d const& torsoPoint) const
   return d_globalRotation * torsoPoint;
 }
 
-Eigen::MatrixXd KalmanLocalizer::fieldCovariance(Eigen::MatrixXd const& observationSigma) const {
+KalmanLocalizer::Matrix6d KalmanLocalizer::fieldCovariance(Eigen::MatrixXd const& observationSigma) const {
   Eigen::Matrix3d R = d_globalRotation.linear();
-  Eigen::MatrixXd S = Eigen::MatrixXd::Zero(6, 6);
+  Matrix6d S = Matrix6d::Zero();
   S.topLeftCorner<3, 3>() = R * observationSigma.topLeftCorner<3, 3>() * R.transpose();
   S.bottomRightCorner<3, 3>() = R * observationSigma.bottomRightCorner<3, 3>() * R.transpose();
   return S;
@@ -50,10 +43,11 @@ Eigen::MatrixXd KalmanLocalizer::fieldCovariance(Eigen::MatrixXd const& observat
 
 void KalmanLocalizer::updateSelfGlobal() {
   rf<Distribution> const& estimate = d_me->globalDistribution;
-  Eigen::Vector3d previous = positionOf(estimate->getMu());
+  NormalDistribution& gaussian = gaussianOf(estimate);
+  Eigen::Vector3d previous = positionOf(gaussian.getMu());
 
   if (clockAdvanced(SELF_STEP))
-    estimate->predict(d_identity, d_selfNoise);
+    gaussian.predictUnmoved(Vector6d::Zero(), selfNoise);
 
   // Each landmark seen tells where we stand: its known place minus where it lies from us.
   if (d_newVision)
@@ -64,10 +58,10 @@ void KalmanLocalizer::updateSelfGlobal() {
                            rotate(positionOf(landmark->observation->getMu()));
       Eigen::Vector3d zv = zp - previous;
       measure(estimate, joinPositionAndVelocityVectors(zp, zv),
-              fieldCovariance(landmark->observation->getSigma()));
+              fieldCovariance(landmark->observation->covariance()));
     }
 
-  d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(positionOf(estimate->getMu())));
+  d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(positionOf(gaussian.getMu())));
   d_globalTransformation = d_selfTranslation * d_globalRotation;
 }
 
@@ -78,8 +72,9 @@ void KalmanLocalizer::updateBallGlobal() {
 
   if (clockAdvanced(BALL_STEP)) {
     // The ball rolls on and slows down in proportion to its speed (1/2.6 per second).
-    Eigen::Vector3d u = velocityOf(estimate->getMu()) * (-0.01) * 38.46153846153846;
-    estimate->predict(d_ballTransition, noise(d_ballNoise, d_control * u));
+    NormalDistribution& gaussian = gaussianOf(estimate);
+    Eigen::Vector3d u = velocityOf(gaussian.getMu()) * (-0.01) * 38.46153846153846;
+    gaussian.predict(d_ballTransition, d_control * u, ballNoise * Matrix6d::Identity());
   }
 
   if (!d_newVision || !d_ball->visible)
@@ -89,16 +84,16 @@ void KalmanLocalizer::updateBallGlobal() {
   Eigen::Vector3d zv = Eigen::Vector3d::Zero();
   // Outside play the ball lies still wherever the referee put it.
   if (world.getPlayMode() == Types::PLAY_ON) {
-    Eigen::VectorXd last = d_ball->globalObservation->getMu();
+    Eigen::VectorXd const& last = d_ball->globalObservation->getMu();
     double dt = cochlea.getDt(Cochlea::iVisionBall);
     // Without time between the two sightings the velocity stays as last measured.
     zv = dt > 0 ? Eigen::Vector3d((zp - positionOf(last)) / dt) : velocityOf(last);
   }
-  Eigen::VectorXd z = joinPositionAndVelocityVectors(zp, zv);
-  Eigen::MatrixXd S = fieldCovariance(d_ball->observation->getSigma());
+  Vector6d z = joinPositionAndVelocityVectors(zp, zv);
+  Matrix6d S = fieldCovariance(d_ball->observation->covariance());
   if (!measure(estimate, z, S))
     return;
-  d_ball->globalObservation->init(z, S);
+  d_ball->globalObservation->set(z, S);
 }
 
 void KalmanLocalizer::updatePlayersGlobal() {
@@ -108,12 +103,12 @@ void KalmanLocalizer::updatePlayersGlobal() {
 
   for (auto const& player : d_players) {
     rf<Distribution> const& estimate = player->globalDistribution;
-    Eigen::VectorXd mu = estimate->getMu();
-    Eigen::Vector3d previous = positionOf(mu);
+    NormalDistribution& gaussian = gaussianOf(estimate);
+    Eigen::Vector3d previous = positionOf(gaussian.getMu());
 
     // Players stand where they were last seen; their velocity fades.
     if (advanced)
-      estimate->predict(d_identity, noise(d_playerNoise, d_control * (-0.1 * velocityOf(mu))));
+      gaussian.predictUnmoved(d_control * (-0.1 * velocityOf(gaussian.getMu())), playerNoise);
 
     if (!d_newVision || !player->visible)
       continue;
@@ -121,7 +116,7 @@ void KalmanLocalizer::updatePlayersGlobal() {
     Eigen::Vector3d zp = self + rotate(observed);
     Eigen::Vector3d zv = zp - previous;
     if (!measure(estimate, joinPositionAndVelocityVectors(zp, zv),
-                 fieldCovariance(player->observation->getSigma())))
+                 fieldCovariance(player->observation->covariance())))
       continue;
     player->alive = true;
     for (int part = 0; part < 4; ++part)

@@ -94,9 +94,9 @@ void KalmanLocalizer::updateRaw() {
     Eigen::Vector3d noisy(s(0) + s(0) * distanceNoise, s(1) + horizontalNoise, s(2) + verticalNoise);
     double V = (head * Math::polarToCartesian(noisy) - p).norm();
 
-    Eigen::VectorXd previous = object->observation->getMu();
-    Eigen::MatrixXd previousSigma = object->observation->getSigma();
-    Eigen::MatrixXd sigma = V * Eigen::MatrixXd::Identity(6, 6);
+    Eigen::VectorXd const& previous = object->observation->getMu();
+    Eigen::MatrixXd const& previousSigma = object->observation->covariance();
+    Matrix6d sigma = V * Matrix6d::Identity();
     Eigen::Vector3d v;
     double dt = cochlea.getDt(infoId);
     if (dt > 0) {
@@ -109,7 +109,7 @@ void KalmanLocalizer::updateRaw() {
       v = previous.tail<3>();
       sigma.bottomRightCorner<3, 3>() = previousSigma.bottomRightCorner<3, 3>();
     }
-    Eigen::VectorXd mu = joinPositionAndVelocityVectors(p, v);
+    Vector6d mu = joinPositionAndVelocityVectors(p, v);
     // Absurd values from the wire can overflow; such a sighting tells nothing.
     if (!mu.allFinite() || !sigma.allFinite())
       continue;
@@ -117,7 +117,7 @@ void KalmanLocalizer::updateRaw() {
     object->visible = true;
     if (object->dynamic)
       static_cast<DynamicObjectInfo&>(*object).alive = true;
-    object->observation->init(mu, sigma);
+    object->observation->set(mu, sigma);
   }
 }
 

@@ -18,9 +18,15 @@ void PortableParser::reset() {
   d_done = false;
   d_failed = false;
   d_state = s_initializerState;
-  d_stack.clear();
-  d_stack.push_back(new Predicate(std::string(), Predicate::ANONYMOUS_LIST));
+  if (!d_stack.empty()) {
+    // Every open list lies in the root's tree.
+    rf<Predicate> root = d_stack.front();
+    d_stack.clear();
+    d_pool.recycle(root);
+  }
   // A failed message may leave a word behind; clearing keeps its buffer for the next one.
+  d_token.clear();
+  d_stack.push_back(d_pool.make(std::move(d_token), Predicate::ANONYMOUS_LIST));
   d_token.clear();
 }
 
@@ -28,11 +34,7 @@ rf<Predicate> PortableParser::getTop() const {
   return d_stack.empty() ? rf<Predicate>() : d_stack.back();
 }
 
-bool PortableParser::parse(unsigned char b) {
-  // The entry of a finished or failed parser carries no next row.
-  if (d_done || d_failed)
-    refuse();
-  d_state = &Parser::s_unifiedTable[d_state->d_next * Parser::COLUMNS + b];
+bool PortableParser::act(unsigned char b) {
   switch (d_state->d_action) {
   case Parser::APPEND:
     if (d_token.size() >= s_maxWordLength)
@@ -45,7 +47,7 @@ bool PortableParser::parse(unsigned char b) {
   case Parser::OPEN_LIST: {
     if (d_stack.size() > Parser::s_maxNesting)
       fail(Parser::nestingError());
-    rf<Predicate> list = new Predicate(std::move(d_token), Predicate::NAMED_LIST);
+    rf<Predicate> list = d_pool.make(std::move(d_token), Predicate::NAMED_LIST);
     list->reserve(s_listCapacity);
     d_token.clear();
     d_stack.back()->push(list);
@@ -53,7 +55,7 @@ bool PortableParser::parse(unsigned char b) {
     return false;
   }
   case Parser::ADD_LEAF:
-    d_stack.back()->push(new Predicate(std::move(d_token), Predicate::LEAF));
+    d_stack.back()->push(d_pool.make(std::move(d_token), Predicate::LEAF));
     d_token.clear();
     return false;
   case Parser::CLOSE_LIST:

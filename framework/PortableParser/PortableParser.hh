@@ -3,6 +3,7 @@
 
 #include "Parser/Parser.hh"
 #include "Predicate/Predicate.hh"
+#include "Predicate/PredicatePool.hh"
 #include "Ref/Ref.hh"
 
 #include <deque>
@@ -29,7 +30,18 @@ public:
   void reset();
 
   /// Feeds one byte; true when it finished the message.
-  bool parse(unsigned char b);
+  bool parse(unsigned char b) {
+    // The entry of a finished or failed parser carries no next row.
+    if (d_done || d_failed)
+      refuse();
+    d_state = &Parser::s_unifiedTable[d_state->d_next * Parser::COLUMNS + b];
+    // Most bytes only lengthen a word: that much is done in line, at the caller.
+    if (d_state->d_action == Parser::APPEND && d_token.size() < s_maxWordLength) {
+      d_token.push_back(static_cast<char>(b));
+      return false;
+    }
+    return act(b);
+  }
 
   /// True once a message has been finished (until the next reset).
   bool isDone() const { return d_done; }
@@ -43,6 +55,8 @@ private:
   // without regrowing their child vectors.
   static constexpr unsigned s_listCapacity = 4;
 
+  /// The action of the entry just taken for b, but for a word growing within its bounds.
+  bool act(unsigned char b);
   [[noreturn]] void refuse();
   [[noreturn]] void fail(std::string const& message);
   [[noreturn]] void error(unsigned char b);
@@ -52,6 +66,8 @@ private:
 
   Parser::Entry const* d_state;
   std::deque<rf<Predicate>> d_stack;
+  /// The last message's tree, taken back at the reset for the next one.
+  PredicatePool d_pool;
   std::string d_token;
   bool d_done;
   bool d_failed;

@@ -61,6 +61,9 @@ public:
   std::string toString() const;
 
 private:
+  // Empties predicates and fills them anew.
+  friend class PredicatePool;
+
   std::string d_name;
 };
 

@@ -2,6 +2,7 @@
 #include "Behavior/Behavior.hh"
 #include "BehaviorFactory/BehaviorFactory.hh"
 #include "BehaviorTree/BehaviorTree.hh"
+#include "NaltException/NaltException.hh"
 #include "support/ConfText.hh"
 #include "support/PlayerScene.hh"
 
@@ -26,8 +27,11 @@ TEST(Registry, EveryNameMakesABehaviourOfThatType) {
     nalt::rf<nalt::Behavior> behavior;
     try {
       behavior = factory.createBehavior(name, "b", "t");
-    } catch (...) {
+    } catch (nalt::NaltException* e) {
       // Some types need parameters of their own; without them they refuse to be built.
+      delete e;
+      continue;
+    } catch (std::exception const&) {
       continue;
     }
     ++built;

@@ -109,6 +109,43 @@ TEST_F(BeamTest, OneCommandPerCycleWithdrawnByReset) {
   EXPECT_EQ(1, beam->getRefCount());
 }
 
+TEST_F(BeamTest, BeamsOnceWhileHeldAndAgainAfterAPauseANewPlaceOrLong) {
+  rf<Beam> beam = new Beam("beam");
+  rf<StateNode> here = goalOf({{"X", -5, -5}, {"Y", 0, 0}, {"Z", 0, 0}});
+  rf<StateNode> there = goalOf({{"X", -6, -6}, {"Y", 1, 1}, {"Z", 30, 30}});
+  double now = 1;
+  // Per message: the goal, whether the beam runs, whether a beam goes out.
+  struct Step {
+    rf<StateNode> goal;
+    bool runs, beams;
+  } steps[] = {
+      {here, true, true},   {here, true, false},   {here, true, false}, {there, true, true},
+      {there, true, false}, {there, false, false}, {there, true, true}, {there, true, false},
+  };
+  int message = 0;
+  for (Step const& step : steps) {
+    SCOPED_TRACE(testing::Message() << "message " << ++message);
+    receive(now += 0.02, "(t 0.00) (pm BeforeKickOff)");
+    Behavior::s_actionCommandBehaviors.clear();
+    beams().clear();
+    if (!step.runs)
+      continue;
+    beam->setGoal(step.goal);
+    ASSERT_TRUE(beam->run());
+    EXPECT_EQ(step.beams, pending(beam));
+    EXPECT_EQ(step.beams ? 1u : 0u, beams().size());
+  }
+  // Held long enough, the same beam goes out again in case the server missed it.
+  int sent = 0;
+  for (int i = 0; i < Beam::s_rebeamMessages; ++i) {
+    receive(now += 0.02, "(t 0.00) (pm BeforeKickOff)");
+    Behavior::s_actionCommandBehaviors.clear();
+    beam->run();
+    sent += pending(beam);
+  }
+  EXPECT_EQ(1, sent);
+}
+
 TEST_F(BeamTest, NeedsALocaliser) {
   Singleton<Localizer>::destroy();
   rf<Beam> beam = new Beam("beam");

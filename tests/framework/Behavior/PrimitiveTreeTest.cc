@@ -84,10 +84,11 @@ TEST_F(PrimitiveTreeTest, BeamsBeforeKickOffAndTurnsTheHeadTowardItsAngle) {
   EXPECT_DOUBLE_EQ(0.1, head1->d_speed);
   EXPECT_DOUBLE_EQ(20.0, model().getJointCommandTime());
 
-  // Still before the kick-off: the committed beam is sent again; the head is near its angle.
+  // Still before the kick-off: the committed beam holds the place without beaming again; the head is
+  // near its angle.
   frame = cycle(win, "(time (now 20.02))(GS (t 0.00) (pm BeforeKickOff))(HJ (n hj1) (ax 25.783101))");
-  EXPECT_EQ("(beam -0.5 0 0) (he1 2.5)(syn)", frame);
-  EXPECT_EQ(2u, beams().size());
+  EXPECT_EQ(" (he1 2.5)(syn)", frame);
+  EXPECT_EQ(1u, beams().size());
   EXPECT_NEAR(0.05, head1->d_speed, 1e-6);
   EXPECT_DOUBLE_EQ(20.02, model().getJointCommandTime());
 
@@ -95,7 +96,7 @@ TEST_F(PrimitiveTreeTest, BeamsBeforeKickOffAndTurnsTheHeadTowardItsAngle) {
   frame = cycle(win, "(time (now 20.04))(GS (t 0.02) (pm PlayOn))(HJ (n hj1) (ax 28.64789))");
   EXPECT_THAT(frame, StartsWith(" (he1 "));
   EXPECT_THAT(frame, Not(HasSubstr("beam")));
-  EXPECT_EQ(2u, beams().size());
+  EXPECT_EQ(1u, beams().size());
   EXPECT_NEAR(0, head1->d_speed, 1e-6);
   EXPECT_EQ(0.0, model().getJoint(Types::HEAD2)->d_speed);
 }

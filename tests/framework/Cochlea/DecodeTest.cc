@@ -256,9 +256,30 @@ TEST(CochleaNumbers, ReadLikeTheCLocaleAndOnlyFinite) {
     char const* text;
     double value;
   } const cases[] = {
-      {"1.5", 1.5}, {"-0.00", 0},  {"1,5", 1},     {"abc", 0},      {"12abc", 12},
-      {"nan", 0},   {"-nan", 0},   {"inf", 0},     {"-inf", 0},     {"infinity", 0},
-      {"1e999", 0}, {"-1e999", 0}, {"1e-5", 1e-5}, {"2.5e3", 2500},
+      {"1.5", 1.5},
+      {"-0.00", 0},
+      {"1,5", 1},
+      {"abc", 0},
+      {"12abc", 12},
+      {"nan", 0},
+      {"-nan", 0},
+      {"inf", 0},
+      {"-inf", 0},
+      {"infinity", 0},
+      {"1e999", 0},
+      {"-1e999", 0},
+      {"1e-5", 1e-5},
+      {"2.5e3", 2500},
+      // Written otherwise than the server writes numbers.
+      {"+1.5", 1.5},
+      {"0x10", 16},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e", 1},
+      {"-12.34e-2", -0.1234},
+      {"1e-400", 0},
+      {"4.9e-324", 4.9e-324},
+      {"0.1", 0.1},
   };
   for (auto const& c : cases) {
     auto leaf = parseMessage(std::string("(v ") + c.text + ")")->getChildPredicate(0);

@@ -75,6 +75,52 @@ TEST(Distribution, Update) {
   EXPECT_LT(exact->getSigma().norm(), 1e-12);
 }
 
+// The six-dimensional steps without allocation must do what the general ones do.
+TEST(Distribution, FixedSizeStepsMatchTheGeneralOnes) {
+  typedef NormalDistribution::Matrix6d Matrix6d;
+  typedef NormalDistribution::Vector6d Vector6d;
+  Matrix6d root;
+  for (int i = 0; i < 36; ++i)
+    root(i) = std::sin(1.7 * i + 0.3);
+  Matrix6d const P = root * root.transpose() + 0.1 * Matrix6d::Identity();
+  Matrix6d const R = 0.5 * Matrix6d::Identity() + 0.01 * (root + root.transpose());
+  Vector6d const mu = Vector6d::LinSpaced(-2, 3);
+  Vector6d const z = Vector6d::LinSpaced(4, -1);
+  Vector6d const m = Vector6d::LinSpaced(0.1, 0.6);
+  Matrix6d A = Matrix6d::Identity();
+  A.topRightCorner<3, 3>() = 0.02 * Eigen::Matrix3d::Identity();
+
+  auto expectSame = [](NormalDistribution const& fixed, rf<Distribution> const& general, char const* what) {
+    EXPECT_TRUE(fixed.getMu().isApprox(general->getMu(), 1e-14)) << what;
+    EXPECT_TRUE(fixed.covariance().isApprox(general->getSigma(), 1e-14)) << what;
+  };
+
+  NormalDistribution predicted(6);
+  predicted.set(mu, P);
+  predicted.predict(A, m, R);
+  auto general = gaussian(mu, P);
+  general->predict(A, gaussian(m, R));
+  expectSame(predicted, general, "predict");
+
+  NormalDistribution unmoved(6);
+  unmoved.set(mu, P);
+  unmoved.predictUnmoved(m, 0.003);
+  general = gaussian(mu, P);
+  general->predict(MatrixXd::Identity(6, 6), gaussian(m, 0.003 * MatrixXd::Identity(6, 6)));
+  expectSame(unmoved, general, "predictUnmoved");
+
+  NormalDistribution updated(6);
+  updated.set(mu, P);
+  updated.update(z, R);
+  general = gaussian(mu, P);
+  general->update(gaussian(z, R));
+  expectSame(updated, general, "update");
+
+  // A changed covariance is the one the density reads.
+  updated.setCovariance(2 * Matrix6d::Identity());
+  EXPECT_NEAR(1 / (std::pow(2 * M_PI, 3) * 8), updated.getP(updated.getMu()), 1e-15);
+}
+
 TEST(Distribution, DrawUsesStdNorm) {
   auto d = gaussian(VectorXd::Constant(1, 1), MatrixXd::Constant(1, 1, 4));
   nalt::Random::seed(11);

@@ -185,6 +185,21 @@ TEST_F(PortableParserTest, WordsAreLimited) {
   EXPECT_EQ("parse error, word longer than 1024 bytes\n", feed("(" + word + "x").error);
 }
 
+// The parser builds each message from the nodes of the last one that nobody else holds.
+TEST_F(PortableParserTest, TreesHeldElsewhereOutliveTheNextMessages) {
+  parsed("(a (b 1) (c 2 3))\n");
+  rf<Predicate> whole = d_parser.getTop();
+  EXPECT_EQ(" (x (y 9))", parsed("(x (y 9))\n"));
+  EXPECT_EQ(" (a (b 1) (c 2 3))", whole->toString());
+
+  parsed("(a (b 1) (c 2 3))\n");
+  rf<Predicate> part = d_parser.getTop()->getChildPredicate(0)->getChildPredicate(1);
+  EXPECT_EQ(" (p (q 4 5 6) (r 7) (s 8))", parsed("(p (q 4 5 6) (r 7) (s 8))\n"));
+  EXPECT_EQ(" (t 1 2 3 4 5 6 7 8 9)", parsed("(t 1 2 3 4 5 6 7 8 9)\n"));
+  EXPECT_EQ(" (u) (v) (w)", parsed("(u)(v)(w)\n"));
+  EXPECT_EQ("(c 2 3)", part->toString());
+}
+
 TEST_F(PortableParserTest, RecordedMessagesRoundTrip) {
   auto lines = testsupport::recordedPerceptions();
   ASSERT_FALSE(lines.empty());

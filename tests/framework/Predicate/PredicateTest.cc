@@ -1,5 +1,6 @@
 #include "Predicate/Predicate.hh"
 #include "Parser/Parser.hh"
+#include "Predicate/PredicatePool.hh"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,35 @@ TEST(Predicate, LiveCountReturnsAfterATreeIsReleased) {
     rf<Predicate> tree = list("", {list("a", {leaf("1"), leaf("2")}), list("b")}, Predicate::ANONYMOUS_LIST);
     tree->pushLeaf(1.5);
     EXPECT_EQ(before + 6, Predicate::s_predCount);
+  }
+  EXPECT_EQ(before, Predicate::s_predCount);
+}
+
+TEST(PredicatePool, KeepsWhatNobodyElseHoldsUpToItsCapacity) {
+  int before = Predicate::s_predCount;
+  {
+    nalt::PredicatePool pool;
+    rf<Predicate> held = list("held", {leaf("1")});
+    rf<Predicate> root = list("", {held}, Predicate::ANONYMOUS_LIST);
+    for (std::size_t i = 0; i < nalt::PredicatePool::s_capacity + 10; ++i)
+      root->push(list("x", {leaf("y")}));
+    held = root->getChildPredicate(0);
+
+    pool.recycle(root);
+    EXPECT_FALSE(root);
+    EXPECT_EQ(nalt::PredicatePool::s_capacity, pool.size());
+    // Kept ones are off the live count, the ones beyond the capacity are gone: only the held
+    // subtree is left, whole.
+    EXPECT_EQ(before + 2, Predicate::s_predCount);
+    EXPECT_EQ("(held 1)", held->toString());
+
+    rf<Predicate> made = pool.make("fresh", Predicate::NAMED_LIST);
+    EXPECT_EQ(nalt::PredicatePool::s_capacity - 1, pool.size());
+    EXPECT_EQ(before + 3, Predicate::s_predCount);
+    EXPECT_EQ("(fresh)", made->toString());
+    rf<Predicate> leafMade = pool.make("2.5", Predicate::LEAF);
+    EXPECT_EQ("2.5", leafMade->toString());
+    EXPECT_TRUE(leafMade->empty());
   }
   EXPECT_EQ(before, Predicate::s_predCount);
 }
