@@ -4,7 +4,7 @@
 // link's injected clock is the hook: whenever the link reads the time and has nothing left to read,
 // the next piece of the stream is written, after a gap in time that the input chooses (a gap over
 // the silence limit makes the link give a message up). Once every piece is out the far end is
-// closed, and the clock runs on until the link reports the silence. receive is called until then.
+// closed, which the link must report as a dead connection. receive is called until then.
 //
 // Layout of an input (read from its end, so that a recorded frame stream with a few bytes after it
 // is a good seed):
@@ -172,6 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
       } catch (nalt::NaltException* e) {
         fuzzsupport::takeText(e);
         ++messages;
+      } catch (nalt::ConnectionDied const&) {
+        require(feeder.finished(), "a dead connection reported while the far end was open");
+        break;
       } catch (std::runtime_error const&) {
         ++silences;
         if (feeder.finished())

@@ -10,7 +10,12 @@
 namespace vorn {
 
 ApproachWalk ApproachWalk::read(nalt::Behavior const& behavior, std::string const& owner) {
-  ApproachWalk walk;
+  return read(behavior, owner, ApproachWalk());
+}
+
+ApproachWalk ApproachWalk::read(nalt::Behavior const& behavior, std::string const& owner,
+                                ApproachWalk const& defaults) {
+  ApproachWalk walk = defaults;
   walk.brakeDist = behavior.getConfParam<double>("/brakedist", walk.brakeDist);
   walk.minSpeed = behavior.getConfParam<double>("/minspeed", walk.minSpeed);
   walk.startTurnDist = behavior.getConfParam<double>("/startturnatdist", walk.startTurnDist);

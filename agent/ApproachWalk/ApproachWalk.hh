@@ -27,10 +27,12 @@ struct ApproachWalk {
   double fullyTurnedDist = 0.5;
 
   /// Reads "/brakedist", "/minspeed", "/startturnatdist" and "/fullyturnbydist" of the behaviour's
-  /// parameters (defaults as above). A minimum speed outside [0, 1] throws std::runtime_error
-  /// "<owner>: minspeed must be between 0 and 1.", turn distances out of order "<owner>:
-  /// startturnatdist must be greater than fullyturnbydist.".
+  /// parameters (defaults as above, or those of `defaults`). A minimum speed outside [0, 1] throws
+  /// std::runtime_error "<owner>: minspeed must be between 0 and 1.", turn distances out of order
+  /// "<owner>: startturnatdist must be greater than fullyturnbydist.".
   static ApproachWalk read(nalt::Behavior const& behavior, std::string const& owner);
+  static ApproachWalk read(nalt::Behavior const& behavior, std::string const& owner,
+                           ApproachWalk const& defaults);
 
   /// Throws std::runtime_error "<owner>: brakedist must be above 0." unless it is: a skill that
   /// walks by the speed rule divides by it.

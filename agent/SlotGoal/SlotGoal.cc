@@ -1,10 +1,25 @@
 #include "SlotGoal/SlotGoal.hh"
 
+#include <stdexcept>
+
 namespace vorn {
 
 SlotGoal::SlotGoal(std::initializer_list<char const*> names, double initial)
     : d_goal(new nalt::StateNode()), d_conjunct(new Conjunct()) {
   d_goal->addDisjunct()->addChild(d_conjunct);
+  addNumbers(names, initial);
+}
+
+SlotGoal::SlotGoal(char const* textName, std::string const& text, std::initializer_list<char const*> names,
+                   double initial)
+    : d_goal(new nalt::StateNode()), d_conjunct(new Conjunct()), d_textName(textName), d_text(text),
+      d_first(1) {
+  d_goal->addDisjunct()->addChild(d_conjunct);
+  d_conjunct->addVar(d_textName, d_text);
+  addNumbers(names, initial);
+}
+
+void SlotGoal::addNumbers(std::initializer_list<char const*> names, double initial) {
   for (char const* name : names) {
     d_names.emplace_back(name);
     d_values.push_back(initial);
@@ -12,12 +27,21 @@ SlotGoal::SlotGoal(std::initializer_list<char const*> names, double initial)
   }
 }
 
+void SlotGoal::setText(std::string const& text) {
+  if (d_first == 0)
+    throw std::logic_error("SlotGoal: this goal has no text variable");
+  if (text == d_text)
+    return;
+  d_text = text;
+  d_conjunct->replace(0, new nalt::StateVarNode(d_textName, d_text));
+}
+
 void SlotGoal::set(unsigned index, double value) {
   // Equal values keep the node; a value that is not a number never equals, so it is always written.
   if (value == d_values[index])
     return;
   d_values[index] = value;
-  d_conjunct->replace(index, new nalt::StateVarNode(d_names[index], value, value));
+  d_conjunct->replace(d_first + index, new nalt::StateVarNode(d_names[index], value, value));
 }
 
 } // namespace vorn

@@ -4,6 +4,8 @@
 #include "AST/Goal.hh"
 #include "Ref/Ref.hh"
 
+#include <Eigen/Core>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,11 +16,16 @@ namespace vorn {
 /// an exact value (low = high), in one disjunct holding one conjunct. The tree is built once and
 /// handed out again every cycle; a variable's node is renewed only when its value changes, so a slot
 /// whose values hold costs no allocation. Reuse is safe because a child reads its goal in the cycle
-/// it is given it, and each slot has a goal of its own.
+/// it is given it, and each slot has a goal of its own. A goal may also start with one text variable
+/// ("Type" of the gait goal, "Say"), renewed the same way when its text changes.
 class SlotGoal {
 public:
   /// Variables in the order given, all starting at `initial`.
   explicit SlotGoal(std::initializer_list<char const*> names, double initial = 0);
+  /// The text variable textName holding text first, then the numeric variables as above; indices
+  /// count only those.
+  SlotGoal(char const* textName, std::string const& text, std::initializer_list<char const*> names,
+           double initial = 0);
 
   SlotGoal(SlotGoal&&) = default;
   SlotGoal& operator=(SlotGoal&&) = default;
@@ -27,7 +34,15 @@ public:
 
   /// Makes variable `index` (in the order of the names) the exact value.
   void set(unsigned index, double value);
+  /// Makes the three variables from `first` on the components of v (a vector variable's X, Y, Z).
+  void setVector(unsigned first, Eigen::Vector3d const& v) {
+    for (unsigned i = 0; i < 3; ++i)
+      set(first + i, v[i]);
+  }
   double get(unsigned index) const { return d_values[index]; }
+  /// Makes the text variable hold text; only for a goal made with one.
+  void setText(std::string const& text);
+  std::string const& getText() const { return d_text; }
 
   nalt::rf<nalt::StateNode> const& goal() const { return d_goal; }
 
@@ -42,6 +57,13 @@ private:
   nalt::rf<Conjunct> d_conjunct;
   std::vector<std::string> d_names;
   std::vector<double> d_values;
+  void addNumbers(std::initializer_list<char const*> names, double initial);
+
+  /// Empty when the goal has no text variable.
+  std::string d_textName;
+  std::string d_text;
+  /// Where the numeric variables start in the conjunct.
+  unsigned d_first = 0;
 };
 
 } // namespace vorn

@@ -118,6 +118,11 @@ Eigen::Vector3d Util::facingLocal(nalt::PlayerInfo const& player) {
   return normalizedOr(Eigen::Vector3d(player.facing.x(), player.facing.y(), 0), ahead());
 }
 
+bool Util::facingKnown(nalt::PlayerInfo const& player) {
+  double length = std::hypot(player.facing.x(), player.facing.y());
+  return player.isMe || (length > 0 && std::isfinite(length));
+}
+
 Eigen::Vector3d Util::convertMyLocalToOtherPlayersLocal(Eigen::Vector3d const& p,
                                                         nalt::rf<nalt::PlayerInfo> player) {
   if (player->isMe)

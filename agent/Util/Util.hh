@@ -100,6 +100,8 @@ public:
                                                            nalt::rf<nalt::PlayerInfo> player);
   /// A player's facing in the local frame, flat and of length 1 (the agent's own: straight ahead).
   static Eigen::Vector3d facingLocal(nalt::PlayerInfo const& player);
+  /// Whether the player's facing is known: the localiser has seen its body (always for the agent).
+  static bool facingKnown(nalt::PlayerInfo const& player);
   /// Whether the rolling ball passes the agent strictly between where it is and where it will rest;
   /// then closest is the local point of its path nearest the agent.
   static bool checkBallPasses(Eigen::Vector3d& closest);

@@ -2,10 +2,21 @@
 #include "VornAgent/Registry.hh"
 
 #include "Behavior/ArmsDown/ArmsDown.hh"
+#include "Behavior/AssignRoles/AssignRoles.hh"
+#include "Behavior/Attack/Attack.hh"
 #include "Behavior/AvoidWalk/AvoidWalk.hh"
 #include "Behavior/Beam.hh"
+#include "Behavior/Block/Block.hh"
+#include "Behavior/Broadcast/Broadcast.hh"
+#include "Behavior/ClearGoal/ClearGoal.hh"
+#include "Behavior/Dive/Dive.hh"
+#include "Behavior/Dribble/Dribble.hh"
+#include "Behavior/DribbleOpponent/DribbleOpponent.hh"
 #include "Behavior/Dummy/Dummy.hh"
+#include "Behavior/HoldFormation/HoldFormation.hh"
+#include "Behavior/InterceptBall/InterceptBall.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Behavior/Keeper/Keeper.hh"
 #include "Behavior/Kick/Kick.hh"
 #include "Behavior/KickOff/KickOff.hh"
 #include "Behavior/LookAround/LookAround.hh"
@@ -16,6 +27,7 @@
 #include "Behavior/Pass/Pass.hh"
 #include "Behavior/PlanPath/PlanPath.hh"
 #include "Behavior/PrimitiveBehavior/GaitGeneratorBehavior/GaitGeneratorBehavior.hh"
+#include "Behavior/PrimitiveBehavior/Say/Say.hh"
 #include "Behavior/ReflexKick/ReflexKick.hh"
 #include "Behavior/Roll/Roll.hh"
 #include "Behavior/Squat/Squat.hh"
@@ -54,12 +66,23 @@ using nalt::createBehavior;
 
 BehaviorType const s_behaviorTypes[] = {
     {"ArmsDown", &createBehavior<ArmsDown>},
+    {"AssignRoles", &createBehavior<AssignRoles>},
+    {"Attack", &createBehavior<Attack>},
     {"AvoidWalk", &createBehavior<AvoidWalk>},
     {"Beam", &createBehavior<nalt::Beam>},
     {"BeamTo", &createBehavior<nalt::BeamTo>},
+    {"Block", &createBehavior<Block>},
+    {"Broadcast", &createBehavior<Broadcast>},
+    {"ClearGoal", &createBehavior<ClearGoal>},
+    {"Dive", &createBehavior<Dive>},
+    {"Dribble", &createBehavior<Dribble>},
+    {"DribbleOpponent", &createBehavior<DribbleOpponent>},
     {"Dummy", &createBehavior<Dummy>},
     {"GaitGeneratorBehavior", &createBehavior<GaitGeneratorBehavior>},
+    {"HoldFormation", &createBehavior<HoldFormation>},
+    {"InterceptBall", &createBehavior<InterceptBall>},
     {"JointTrajectories", &createBehavior<JointTrajectories>},
+    {"Keeper", &createBehavior<Keeper>},
     {"Kick", &createBehavior<Kick>},
     {"KickOff", &createBehavior<KickOff>},
     {"LookAround", &createBehavior<LookAround>},
@@ -72,6 +95,7 @@ BehaviorType const s_behaviorTypes[] = {
     {"PlanPath", &createBehavior<PlanPath>},
     {"ReflexKick", &createBehavior<nalt::ReflexKick>},
     {"Roll", &createBehavior<Roll>},
+    {"Say", &createBehavior<Say>},
     {"Squat", &createBehavior<Squat>},
     {"StandUpBack", &createBehavior<StandUpBack>},
     {"StandUpFront", &createBehavior<StandUpFront>},

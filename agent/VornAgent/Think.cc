@@ -25,9 +25,20 @@ void VornAgent::think() {
   nalt::SCerebellum::getInstance();
   nalt::SAgentModel::getInstance();
   Util::updatePossession();
+  debug();
   Util::updateAvoidFactors();
   nalt::Behavior::s_actionCommandBehaviors.clear();
   logFitness();
+  if (d_distributedFormation)
+    getPosition();
+  // What was heard comes from the network: a text that cannot be read costs this cycle nothing.
+  try {
+    listen();
+  } catch (std::runtime_error const& e) {
+    std::cerr << "Caught Listen runtime error: " << e.what() << std::endl;
+  } catch (...) {
+    std::cerr << "Listen caused an unknown exception!" << std::endl;
+  }
   getPlayerClass();
   runBehaviorTree();
   sendGaitOutputs();

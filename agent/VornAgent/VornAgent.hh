@@ -1,9 +1,11 @@
 #ifndef VORN_VORNAGENT_HH
 #define VORN_VORNAGENT_HH
 
+#include "Formation/Formation.hh"
 #include "HumanoidAgent/HumanoidAgent.hh"
 #include "PlayerClass/PlayerClass.hh"
 #include "Ref/Ref.hh"
+#include "RoleMatching/RoleMatching.hh"
 #include "VornAgent/BehaviorGatherer.hh"
 #include "ka/AgentDataComm.hh"
 
@@ -26,9 +28,23 @@ public:
   /// fitness and gait type under its name and builds what the configuration describes. Fewer player
   /// classes than players, and every configuration error, throw std::runtime_error.
   void init() override;
-  /// One cycle's decision: the shared per-cycle state, the fitness log, the player class's "win"
-  /// tree, the gait's joint speeds and the behaviours' actions, handed to the Cerebellum.
+  /// One cycle's decision: the shared per-cycle state (possession, drawings, avoid factors), the
+  /// fitness log, the role (worked out when distributed, then heard), the player class's "win" tree,
+  /// the gait's joint speeds and the behaviours' actions, handed to the Cerebellum. A heard text
+  /// that cannot be read is reported and the cycle goes on.
   void think() override;
+
+  /// The player's picture of the world on the visualiser, while it is on: its own place, the ball
+  /// and where it will rest, every live player and the landmarks seen this cycle (normally only
+  /// while this player holds the ball; verbose: always, with the axes of its own frame).
+  void debug();
+  /// Takes the role a role-assignment message of its own team and side, heard this cycle, gives
+  /// this player. A text that cannot be read throws std::runtime_error.
+  virtual void listen();
+  /// Distributed role assignment: works out the roles as the goalkeeper would (RoleMatching),
+  /// keeps them in the role map and selects its own role when some role changed. The goalkeeper
+  /// always selects class 1.
+  virtual void getPosition();
 
   /// Takes the player class the selector names; a missing one is reported on standard error and the
   /// previous class stays.
@@ -71,6 +87,10 @@ protected:
   ka::AgentDataComm d_agentDataComm;
   /// The fitness log's line, kept so that writing it needs no new storage.
   std::string d_fitnessLine;
+  /// The distributed assignment's matching and the formations of its roles, kept so that a cycle
+  /// allocates nothing.
+  RoleMatching d_matching;
+  nalt::rf<Formation> d_roleFormations[RoleMatching::s_maxPlayers + 1];
 };
 
 } // namespace vorn

@@ -39,7 +39,10 @@ rf<StateVarNode> StateNode::findVar(std::string const& name) const {
   rf<AST::Node> found = findDeep(name);
   // Goal variables are the nodes that answer to a key; a node of another class that does is no
   // variable. The exact class is told at once, a derived one needs the full search.
-  if (found && typeid(*found) == typeid(StateVarNode))
+  if (!found)
+    return nullptr;
+  AST::Node const& node = *found;
+  if (typeid(node) == typeid(StateVarNode))
     return rf_cast<StateVarNode>(found);
   return rf_dynamic_cast<StateVarNode>(found);
 }

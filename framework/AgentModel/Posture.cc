@@ -5,6 +5,7 @@
 #include "Cochlea/Cochlea.hh"
 #include "Localizer/Localizer.hh"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace nalt {
@@ -37,10 +38,10 @@ void AgentModel::update() {
   d_footForceLeft = head3(cochlea.getInfo(Cochlea::iFootLeft2));
   d_footForceRight = head3(cochlea.getInfo(Cochlea::iFootRight2));
   d_prevGyro = d_gyro;
-  // The server reports degrees per second.
+  // The server reports degrees per second (divided first: no reading overflows).
   Eigen::Vector3d gyro = head3(cochlea.getInfo(Cochlea::iTorsoGyro));
   for (int i = 0; i < 3; ++i)
-    d_gyro(i) = gyro(i) * 3.141592653589793 * (1 / 180.0);
+    d_gyro(i) = gyro(i) / 180.0 * 3.141592653589793;
   d_acc = head3(cochlea.getInfo(Cochlea::iAcc));
   checkDirectionOfFall();
 }
@@ -79,7 +80,8 @@ void AgentModel::updatePosture(bool predict, rf<BodyPart> start, bool updateJoin
     if (updateJoints) {
       Eigen::Vector4d slot = cochlea.getInfo(cochlea.translateInfo(joint->d_name));
       double angle = slot(0) / 180 * 3.141592653589793;
-      if (predict)
+      // A server clock too far from the command time to subtract predicts nothing.
+      if (predict && std::isfinite(angle + steps * joint->d_speed))
         angle += steps * joint->d_speed;
       joint->setAngle(angle, 1.0);
       joint->d_rate = slot(1);

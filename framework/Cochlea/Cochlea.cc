@@ -108,6 +108,7 @@ PlayModeEntry const playModeNames[] = {
     {"corner_kick_right", Types::CORNER_KICK_RIGHT},
     {"KickIn_Left", Types::KICKIN_LEFT},
     {"KickIn_Right", Types::KICKIN_RIGHT},
+    {"GameOver", Types::GAME_OVER},
     // The current server's offside and direct free kicks restart play like a free kick of that side.
     {"offside_left", Types::FREEKICK_LEFT},
     {"offside_right", Types::FREEKICK_RIGHT},
@@ -133,8 +134,8 @@ static_assert(sizeof(infoNames) / sizeof(infoNames[0]) == Cochlea::iInfoID + 1, 
 } // namespace
 
 Cochlea::Cochlea()
-    : d_selfTransformGT(Eigen::Matrix4d::Zero()), d_heardMessage{-1, 0, std::string(), std::string()},
-      d_forceOverride(true), d_now(0) {
+    : d_selfTransformGT(Eigen::Matrix4d::Zero()),
+      d_heardMessage{-1, 0, std::string(), std::string()}, d_score{-1, -1}, d_forceOverride(true), d_now(0) {
   for (auto const& entry : perceptorNames)
     d_names.emplace(entry.name, entry.id);
   for (auto const& entry : playModeNames)

@@ -27,6 +27,13 @@ struct HeardMessage {
   std::string team;
 };
 
+/// The goals of the left and the right team as the current message's game state gives them; -1
+/// where it gives none (or no whole number from 0 up).
+struct ServerScore {
+  int left;
+  int right;
+};
+
 // Every perception identifier in value order; the enumeration and the names come from this one list.
 // clang-format off
 #define NALT_COCHLEA_INFO_IDS(X) \
@@ -97,6 +104,7 @@ public:
   LinePoints const& getLinePoints() const { return d_linePoints; }
   Eigen::Affine3d getSelfTransformGT() const { return d_selfTransformGT; }
   HeardMessage const& getHeardMessage() const { return d_heardMessage; }
+  ServerScore const& getScore() const { return d_score; }
   void setTeamName(std::string const& name) { d_teamName = name; }
   std::string const& getTeamName() const { return d_teamName; }
 
@@ -142,6 +150,7 @@ private:
   LinePoints d_linePoints;
   Eigen::Affine3d d_selfTransformGT;
   HeardMessage d_heardMessage;
+  ServerScore d_score;
   std::string d_teamName;
   bool d_forceOverride;
   /// The time of the message being decoded.

@@ -76,6 +76,21 @@ double numberOf(Predicate const& p) {
   return isList(p) ? 0 : readNumber(p.getName());
 }
 
+// A score as the server writes it: a bare whole number; -1 for anything else (or a number past any
+// real game's).
+int scoreOf(Predicate const& p) {
+  std::string const& text = p.getName();
+  if (isList(p) || text.empty() || text.size() > 4)
+    return -1;
+  int score = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return -1;
+    score = 10 * score + (c - '0');
+  }
+  return score;
+}
+
 double toRadians(double degrees) {
   return degrees / 180 * M_PI;
 }
@@ -182,6 +197,7 @@ void Cochlea::integrate(rf<Predicate> const& root) {
   d_lines.clear();
   d_linePoints.clear();
   d_selfTransformGT.matrix().setZero();
+  d_score = ServerScore{-1, -1};
   d_info[iTeam][0] = 2;
   // The process reads and writes numbers with decimal points from the first message on.
   std::setlocale(LC_NUMERIC, "C");
@@ -232,6 +248,13 @@ void Cochlea::integrate(rf<Predicate> const& root) {
 void Cochlea::decodeGameState(Predicate const& perceptor) {
   forEachField(*this, perceptor, [this](Predicate const& field, InfoID k) {
     Predicate const* value = valueOf(field);
+    if (k == iNone && value) {
+      std::string const& name = field.getName();
+      if (name == "sl")
+        d_score.left = scoreOf(*value);
+      else if (name == "sr")
+        d_score.right = scoreOf(*value);
+    }
     bool valued = k == iUnum || k == iTeam || k == iGameTime || k == iPlayMode;
     if (valued && !value)
       return true;

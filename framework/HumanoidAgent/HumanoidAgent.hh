@@ -23,6 +23,8 @@ public:
   static constexpr int s_skipCycles = 50;
   /// Shirt numbers the server may assign.
   static constexpr unsigned s_maxUnum = 11;
+  /// The longest "/minthinktime" taken, in microseconds: one second.
+  static constexpr unsigned s_maxMinThinkTime = 1000000;
 
   /// An empty confFile keeps the built-in configuration; unum 0 lets the server assign one.
   HumanoidAgent(std::string const& teamName, std::string const& confFile, std::string const& host,
@@ -35,10 +37,15 @@ public:
   virtual ~HumanoidAgent();
 
   /// Start-up, handshake and loop; returns when s_die is seen. Errors of start-up, handshake,
-  /// preparation and model updates leave it (a NaltException as std::runtime_error with its text).
+  /// preparation and model updates leave it (a NaltException as std::runtime_error with its text),
+  /// and so does a connection the server has closed (ConnectionDied).
   void run();
   /// Replaces the process-wide objects, connects and queues the scene message.
   void startUp();
+
+  /// The handshake's reading of the shirt number the server assigned (the Cochlea's unum slot): 0
+  /// when it assigned none; std::runtime_error when it is no whole number from 1 to s_maxUnum.
+  static unsigned assignedUnum(double value);
 
   /// Microseconds to sleep after an iteration that ran from start to end so that it lasts at least
   /// minThinkTime; a clock that stepped back counts as no time spent.

@@ -9,7 +9,6 @@
 #include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
 
-#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -17,7 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/socket.h>
 
 namespace nalt {
 
@@ -36,11 +34,14 @@ void reportCaught(char const* what, std::string const& text, bool withColon) {
   std::cerr << std::flush;
 }
 
-/// Runs step; an error it raises is reported and the iteration goes on.
+/// Runs step; an error it raises is reported and the iteration goes on, except a closed connection,
+/// after which no iteration could receive anything: that one ends the run.
 template <class Step>
 void guarded(char const* what, Step step) {
   try {
     step();
+  } catch (ConnectionDied const&) {
+    throw;
   } catch (std::runtime_error const& e) {
     reportCaught(what, e.what(), true);
   } catch (NaltException* e) {
@@ -54,17 +55,9 @@ void guarded(char const* what, Step step) {
   }
 }
 
-/// Whether the server has closed the connection: nothing more will come from it.
-bool connectionEnded(int fd) {
-  if (fd == -1)
-    return true;
-  char byte;
-  ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-}
+} // namespace
 
-/// The shirt number the server assigned, 0 when it assigned none.
-unsigned assignedUnum(double value) {
+unsigned HumanoidAgent::assignedUnum(double value) {
   if (value == 0)
     return 0;
   // Also false for NaN.
@@ -76,8 +69,6 @@ unsigned assignedUnum(double value) {
   }
   return static_cast<unsigned>(value);
 }
-
-} // namespace
 
 void HumanoidAgent::exchange() {
   SAgentSocketComm::getInstance().update();
@@ -130,20 +121,7 @@ void HumanoidAgent::loop() {
 
   int skip = s_skipCycles;
   while (!s_die) {
-    // A failed exchange is reported and the loop goes on, unless the server has gone: then no
-    // message will ever come again.
-    bool ended = false;
-    guarded("comm update", [&comm, &ended] {
-      try {
-        comm.update();
-      } catch (...) {
-        if (!connectionEnded(comm.getSocket().getHandle()))
-          throw;
-        ended = true;
-      }
-    });
-    if (ended)
-      throw std::runtime_error("(HumanoidAgent::run) The server closed the connection");
+    guarded("comm update", [&comm] { comm.update(); });
     // Pacing counts from the receipt of the message.
     wexo::TimeVal start = d_timeOfDay();
 

@@ -13,6 +13,7 @@
 #include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
@@ -20,12 +21,23 @@
 namespace nalt {
 
 void HumanoidAgent::startUp() {
+  // The team name goes into the init message as it is.
+  AgentSocketComm::checkWord("team name", d_teamName);
+
   SConf::initialize();
   Conf& conf = SConf::getInstance();
   if (!d_confFile.empty())
     conf.parseConf(d_confFile);
-  // The leading "/" finds the element at any depth below the parameters.
-  d_minThinkTime = conf.getParam<unsigned>("/minthinktime", 0);
+  // The leading "/" finds the element at any depth below the parameters. A pause of more than a
+  // second per cycle would be a mistake, not a pace.
+  double minThinkTime = conf.getParam<double>("/minthinktime", 0);
+  if (!(minThinkTime >= 0 && minThinkTime <= s_maxMinThinkTime)) {
+    std::ostringstream text;
+    text << "(HumanoidAgent::startUp) /conf/parameters//minthinktime is " << minThinkTime
+         << " microseconds, not from 0 to " << s_maxMinThinkTime;
+    throw std::runtime_error(text.str());
+  }
+  d_minThinkTime = static_cast<unsigned>(minThinkTime);
 
   SAgentSocketComm::initialize();
   SCochlea::initialize();
@@ -49,13 +61,16 @@ void HumanoidAgent::startUp() {
   AgentModel& agentModel = SAgentModel::getInstance();
   agentModel.setUnum(d_unum);
 
+  // The robot model goes into the scene message as it is.
+  agentModel.readRsg();
+  AgentSocketComm::checkRobotModel(agentModel.getRsg());
+
   comm.getSocket().connect(comm.getAddress());
   if (comm.getSocket().getHandle() == -1)
     throw std::runtime_error("error connecting to server");
   comm.initConnection();
 
   // The scene goes before the body is built: the robot model comes from the configuration now.
-  agentModel.readRsg();
   comm.scene(agentModel.getRsg());
 
   SClock::initialize<RC3DClock>();

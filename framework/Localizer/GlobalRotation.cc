@@ -5,6 +5,7 @@
 #include "Math/Math.hh"
 
 #include <Eigen/LU>
+#include <cmath>
 
 namespace nalt {
 
@@ -12,6 +13,13 @@ namespace {
 
 // Share of the way toward the observed orientation per vision cycle.
 double const correctionRate = 0.05;
+// The longest gyro interval integrated, in seconds (the server's cycle is 0.02 s).
+double const maxGyroInterval = 0.5;
+// How much less the heading is known per cycle that the gyroscope carries it (rad^2): 0.4 degrees
+// in a second.
+double const headingNoise = 1e-6;
+// Landmarks closer than this (metres) tell little of the heading and much of where we stand.
+double const minBearingDistance = 1;
 
 Eigen::Vector3d observedPosition(rf<ObjectInfo> const& landmark) {
   return landmark->observation->getMu().head<3>();
@@ -50,27 +58,80 @@ void KalmanLocalizer::updateGlobalRotation() {
   Cochlea const& cochlea = SCochlea::getInstance();
   AgentModel const& body = SAgentModel::getInstance();
 
-  // The trapezoid rule over the gyro interval. An interval that does not run forward, or that
-  // reaches back to before the first reading (the slot's first stamp counts from time 0), holds no
-  // turn we could integrate.
+  // The trapezoid rule over the gyro interval. An interval that does not run forward, that
+  // reaches back to before the first reading (the slot's first stamp counts from time 0), or that
+  // is far longer than a few cycles holds no turn we could integrate.
   double dt = cochlea.getDt(Cochlea::iTorsoGyro);
   double previousStamp = cochlea.getTimestamp(Cochlea::iTorsoGyro) - dt;
-  if (clockAdvanced(ROTATION_STEP) && dt > 0 && previousStamp > 0) {
-    Eigen::Vector3d w = 0.5 * (body.getPrevGyro() + body.getGyro()) * dt;
-    d_globalRotation = d_globalRotation * Math::makeRotation(w);
+  // The heading's uncertainty is known from the first beam on; until then the start pose is taken as
+  // it is (its position too), and the bearings of the landmarks, read through it, are not used.
+  bool advanced = clockAdvanced(ROTATION_STEP);
+  if (advanced && d_headingVariance > 0)
+    d_headingVariance += headingNoise;
+  if (advanced && dt > 0 && dt <= maxGyroInterval && previousStamp > 0) {
+    // Halved before they are added, so that no reading a message can hold overflows.
+    Eigen::Vector3d w = 0.5 * dt * body.getPrevGyro() + 0.5 * dt * body.getGyro();
+    Eigen::Affine3d turned = d_globalRotation * Math::makeRotation(w);
+    if (turned.matrix().allFinite())
+      d_globalRotation = turned;
   }
 
   Eigen::Matrix3d observed;
-  if (!tryObserveGlobalRotation(observed))
+  if (tryObserveGlobalRotation(observed)) {
+    Eigen::Matrix3d error = d_globalRotation.linear() * observed.inverse();
+    Eigen::AngleAxisd angleAxis(error);
+    Eigen::Affine3d correction(Eigen::AngleAxisd(-correctionRate * angleAxis.angle(), angleAxis.axis()));
+    // Axes read from noisy landmarks need not be orthogonal; an error that is no rotation at all
+    // has no angle to correct by.
+    if (correction.matrix().allFinite())
+      d_globalRotation = correction * d_globalRotation;
+  }
+  correctHeading();
+}
+
+// From where we stand, each landmark seen lies in a known direction: the difference to the direction
+// in which we see it is the heading's error. A heading a few degrees off turns a landmark 25 m away
+// by metres, far more than the uncertainty of our position does, so the heading is corrected first
+// and the landmarks then move the position through the corrected one. Each landmark counts by how
+// well it tells the heading: its own noise and our position's uncertainty across its direction,
+// both shrinking with its distance.
+void KalmanLocalizer::correctHeading() {
+  if (!d_newVision)
     return;
-  Eigen::Matrix3d error = d_globalRotation.linear() * observed.inverse();
-  Eigen::AngleAxisd angleAxis(error);
-  Eigen::Affine3d correction(Eigen::AngleAxisd(-correctionRate * angleAxis.angle(), angleAxis.axis()));
-  // Axes read from noisy landmarks need not be orthogonal; an error that is no rotation at all
-  // has no angle to correct by.
-  if (!correction.matrix().allFinite())
+  Eigen::VectorXd const mu = d_me->globalDistribution->getMu();
+  Eigen::MatrixXd const sigma = d_me->globalDistribution->getSigma();
+  double positionVariance = 0.5 * (sigma(0, 0) + sigma(1, 1));
+  double weights = 0;
+  double weightedError = 0;
+  double weightedPosition = 0;
+  for (auto const& landmark : d_landmarks) {
+    // The centre circle is read from the lines: no bearing to trust.
+    if (!landmark->visible || landmark == d_centerCircle)
+      continue;
+    Eigen::Vector3d seen = rotate(observedPosition(landmark));
+    Eigen::Vector3d expected = landmark->globalDistribution->getMu().head<3>() - mu.head<3>();
+    double distance = expected.head<2>().norm();
+    double noise = landmark->observation->getSigma()(0, 0) / (distance * distance);
+    if (!(distance > minBearingDistance) || !(seen.head<2>().norm() > minBearingDistance) || !(noise > 0) ||
+        !std::isfinite(noise))
+      continue;
+    double error =
+        std::remainder(std::atan2(expected.y(), expected.x()) - std::atan2(seen.y(), seen.x()), 2 * M_PI);
+    weights += 1 / noise;
+    weightedError += error / noise;
+    weightedPosition += positionVariance / (distance * distance) / noise;
+  }
+  if (!(weights > 0))
     return;
-  d_globalRotation = correction * d_globalRotation;
+  double error = weightedError / weights;
+  // The landmarks' noise averages out; our position's error is shared by all of them.
+  double measurementVariance = 1 / weights + weightedPosition / weights;
+  double gain = d_headingVariance / (d_headingVariance + measurementVariance);
+  Eigen::Affine3d turn(Eigen::AngleAxisd(gain * error, Eigen::Vector3d::UnitZ()));
+  if (!std::isfinite(gain) || !turn.matrix().allFinite())
+    return;
+  d_globalRotation = turn * d_globalRotation;
+  d_headingVariance *= 1 - gain;
 }
 
 bool KalmanLocalizer::tryObserveGlobalRotation(Eigen::Matrix3d& observed) {

@@ -7,6 +7,7 @@
 #include "SocketComm/AgentSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <limits>
@@ -15,11 +16,21 @@
 
 namespace nalt {
 
+namespace {
+
+// The server's beam noise, uniform up to 0.05 m along x and y and 10 degrees in the heading, as
+// variances.
+double const beamPositionVariance = 0.05 * 0.05 / 3;
+double const beamHeadingVariance = (10 * M_PI / 180) * (10 * M_PI / 180) / 3;
+
+} // namespace
+
 KalmanLocalizer::KalmanLocalizer()
-    : d_newVision(false), d_stepTimes{-std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity()} {
+    : d_newVision(false), d_headingVariance(0),
+      d_beamPending(false), d_stepTimes{-std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity()} {
   WorldModel const& world = SWorldModel::getInstance();
   double fl = world.getFieldLength();
   double fw = world.getFieldWidth();
@@ -83,12 +94,26 @@ void KalmanLocalizer::init() {
 
 void KalmanLocalizer::onBeam(rf<BeamEvent> event) {
   Eigen::Vector3d const& beam = event->getPosition();
+  if (!beam.allFinite())
+    return;
+  // The server puts a beamed player on its own half, inside the side lines, and turns and moves it a
+  // little: that noise is the uncertainty of the new pose.
+  WorldModel const& world = SWorldModel::getInstance();
+  Eigen::Vector3d at(std::min(std::max(beam.x(), -world.getFieldLength() / 2), 0.0),
+                     std::min(std::max(beam.y(), -world.getFieldWidth() / 2), world.getFieldWidth() / 2),
+                     0.35);
   d_globalRotation =
       Eigen::Affine3d(Eigen::AngleAxisd(beam.z() / 180 * M_PI - M_PI / 2, Eigen::Vector3d::UnitZ()));
-  d_me->globalDistribution->init(
-      joinPositionAndVelocityVectors(Eigen::Vector3d(beam.x(), beam.y(), 0.35), Eigen::Vector3d::Zero()),
-      Eigen::MatrixXd::Identity(6, 6));
+  d_headingVariance = beamHeadingVariance;
+  Eigen::MatrixXd sigma = Eigen::MatrixXd::Identity(6, 6);
+  sigma(0, 0) = sigma(1, 1) = beamPositionVariance;
+  d_me->globalDistribution->init(joinPositionAndVelocityVectors(at, Eigen::Vector3d::Zero()), sigma);
   d_ball->globalDistribution->init(Eigen::VectorXd::Zero(6), Eigen::MatrixXd::Identity(6, 6));
+  // What is read from the frames in this cycle already reads the new pose.
+  d_selfTranslation = Eigen::Affine3d(Eigen::Translation3d(at));
+  d_globalTransformation = d_selfTranslation * d_globalRotation;
+  // A beam before any message (no time yet) shows in the first.
+  d_beamPending = SClock::isInitialized() && SClock::getInstance().getTime() != 0;
 }
 
 void KalmanLocalizer::resetBall() {
@@ -143,13 +168,21 @@ Cochlea::InfoID KalmanLocalizer::getCochleaIdForObject(rf<ObjectInfo> const& obj
 void KalmanLocalizer::update() {
   Cochlea& cochlea = SCochlea::getInstance();
   Clock& clock = SClock::getInstance();
-  d_newVision = cochlea.getTimestamp(Cochlea::iVision) == clock.getTime();
+  // An effector command, a beam too, shows in the second message after the one it answers: the vision
+  // of the next message would pull the new pose back to the old one. (Counted in messages, not in
+  // time: a server that has run for days steps its clock by more than a cycle.)
+  bool beamPending = d_beamPending;
+  d_beamPending = false;
+  d_newVision = cochlea.getTimestamp(Cochlea::iVision) == clock.getTime() && !beamPending;
   updateRaw();
   updateGlobalRotation();
   updateSelfGlobal();
   updateBallGlobal();
   updatePlayersGlobal();
   globalToLocal();
+  // A program without a debugger draws nothing.
+  if (!SDebugger::isInitialized())
+    return;
   Debugger& debugger = SDebugger::getInstance();
   if (debugger.isEnabled() && debugger.isVerbose())
     drawSeenLines();

@@ -44,7 +44,10 @@ public:
   Eigen::Vector3d getTheirGoalMidpointGlobal() const override;
   Eigen::Vector3d getOurGoalMidpointGlobal() const override;
   void addGlobalMeasurement(rf<DynamicObjectInfo> object, rf<Distribution> measurement) override;
-  /// The pose is the beamed one: position (x, y), facing angle in degrees.
+  /// The pose is the beamed one (position (x, y) on our half, facing angle in degrees) with the
+  /// server's beam noise as its uncertainty; the frames follow at once. Vision of the next message,
+  /// which the server sends before the beam takes effect, is not used. A beam that is not finite
+  /// changes nothing.
   void onBeam(rf<BeamEvent> event) override;
 
   /// The ball back at the centre, its position unknown.
@@ -59,6 +62,8 @@ public:
   void updateGlobalRotation();
   /// The orientation the landmarks of this message imply (torso to field); false when they tell none.
   bool tryObserveGlobalRotation(Eigen::Matrix3d& observed);
+  /// Variance of the heading (the turn about the field's vertical) in rad^2.
+  double getHeadingVariance() const { return d_headingVariance; }
   void updateSelfGlobal();
   void updateBallGlobal();
   void updatePlayersGlobal();
@@ -87,6 +92,8 @@ private:
 
   /// Whether the clock's time lies after the time this step last saw; notes the time.
   bool clockAdvanced(Step step);
+  /// The heading turned toward the bearings of the landmarks seen from where we stand.
+  void correctHeading();
   /// The camera's pose in the torso frame.
   Eigen::Affine3d headTransform() const;
   void drawSeenLines() const;
@@ -94,7 +101,8 @@ private:
   Eigen::Vector3d rotate(Eigen::Vector3d const& torsoPoint) const;
   /// The measurement covariance in the field frame from an observation's position and velocity blocks.
   Matrix6d fieldCovariance(Eigen::MatrixXd const& observationSigma) const;
-  /// Kalman update of the estimate with N(z, S); false (nothing changed) when the measurement is not finite.
+  /// Kalman update of the estimate with N(z, S); false (nothing changed) when the measurement, or the
+  /// estimate it would give, is not finite.
   static bool measure(rf<Distribution> const& estimate, Vector6d const& z, Matrix6d const& S);
   /// A record's estimate as the six-dimensional Gaussian the record was built with (ObjectInfo).
   static NormalDistribution& gaussianOf(rf<Distribution> const& estimate) {
@@ -111,6 +119,9 @@ private:
   Eigen::Affine3d d_globalTransformation;
   Eigen::Affine3d d_localTransformation;
   bool d_newVision;
+  double d_headingVariance;
+  /// A beam was handed over after a message: the next message still shows the old pose.
+  bool d_beamPending;
   /// The clock's time each step last saw.
   double d_stepTimes[STEPS];
   sigc::connection d_beamConnection;

@@ -25,8 +25,16 @@ Eigen::Vector3d velocityOf(Eigen::VectorXd const& mu) {
 bool KalmanLocalizer::measure(rf<Distribution> const& estimate, Vector6d const& z, Matrix6d const& S) {
   if (!z.allFinite() || !S.allFinite())
     return false;
-  gaussianOf(estimate).update(z, S);
-  return true;
+  NormalDistribution& gaussian = gaussianOf(estimate);
+  Vector6d const mu = gaussian.getMu();
+  Matrix6d const sigma = gaussian.covariance();
+  gaussian.update(z, S);
+  // A measurement without variance where the estimate has none either (an object seen at distance 0,
+  // the same message over and over) has no finite update: it is not taken.
+  if (gaussian.getMu().allFinite() && gaussian.covariance().allFinite())
+    return true;
+  gaussian.set(mu, sigma);
+  return false;
 }
 
 Eigen::Vector3d KalmanLocalizer::rotate(Eigen::Vector3d const& torsoPoint) const {

@@ -2,7 +2,8 @@
 
 #include "Conf/Conf.hh"
 
-#include <cstdlib>
+#include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -15,12 +16,41 @@ rf<PlayerClass> PlayerClass::getPlayerClass(unsigned index) {
   return found == s_playerClasses.end() ? rf<PlayerClass>() : found->second;
 }
 
+namespace {
+
+// An index as the configuration look-ups compare it: a whole number, blanks around it allowed. A sign,
+// other characters or a number past the largest int are refused.
+bool readIndex(std::string const& text, unsigned& index) {
+  std::size_t first = text.find_first_not_of(" \t\r\n");
+  std::size_t last = text.find_last_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return false;
+  unsigned long value = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (text[i] < '0' || text[i] > '9')
+      return false;
+    value = 10 * value + static_cast<unsigned long>(text[i] - '0');
+    if (value > static_cast<unsigned long>(std::numeric_limits<int>::max()))
+      return false;
+  }
+  index = static_cast<unsigned>(value);
+  return true;
+}
+
+} // namespace
+
 std::vector<unsigned> PlayerClass::configuredIndices() {
   std::vector<unsigned> indices;
   for (XMLNode element : SConf::getInstance().selectXPath("/conf/player-class"))
-    if (xmlHasProp(element.getNode(), reinterpret_cast<xmlChar const*>("index")))
-      indices.push_back(static_cast<unsigned>(
-          static_cast<int>(std::strtol(element.getProp("index").c_str(), nullptr, 10))));
+    if (xmlHasProp(element.getNode(), reinterpret_cast<xmlChar const*>("index"))) {
+      std::string const text = element.getProp("index");
+      unsigned index;
+      if (!readIndex(text, index))
+        throw std::runtime_error("(PlayerClass) The index \"" + text +
+                                 "\" of a /conf/player-class is not a whole number from 0 to " +
+                                 std::to_string(std::numeric_limits<int>::max()));
+      indices.push_back(index);
+    }
   return indices;
 }
 

@@ -36,8 +36,8 @@ public:
   static std::map<unsigned, rf<PlayerClass>> s_playerClasses;
 
 private:
-  /// The "index" attributes of the configured player classes, in document order, read as the C
-  /// library reads a decimal integer.
+  /// The "index" attributes of the configured player classes, in document order. An index that is
+  /// no whole number from 0 to the largest int throws std::runtime_error before any class is built.
   static std::vector<unsigned> configuredIndices();
 
   unsigned d_index;

@@ -2,7 +2,9 @@
 
 #include "AgentModel/AgentModel.hh"
 
+#include <cstddef>
 #include <initializer_list>
+#include <sstream>
 #include <stdexcept>
 
 namespace nalt {
@@ -38,6 +40,31 @@ rf<Joint> AgentSocketComm::jointRecord(Types::Joint joint) {
   if (!record)
     throw std::runtime_error("(AgentSocketComm) The body has no joint " + Types::nameOf(joint));
   return record;
+}
+
+void AgentSocketComm::checkWord(std::string const& what, std::string const& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c <= ' ' || c == 0x7f || c == '(' || c == ')' || c == '"' || c == '\'') {
+      std::ostringstream message;
+      message << "(AgentSocketComm) The " << what << " may not hold a blank, parenthesis, quote or control "
+              << "character, but holds character code " << unsigned(c) << " at position " << i;
+      throw std::runtime_error(message.str());
+    }
+  }
+  if (text.empty())
+    throw std::runtime_error("(AgentSocketComm) The " + what + " is empty");
+}
+
+void AgentSocketComm::checkRobotModel(std::string const& rsg) {
+  std::size_t blank = rsg.find(' ');
+  checkWord("robot model", rsg.substr(0, blank));
+  if (blank == std::string::npos)
+    return;
+  std::string type = rsg.substr(blank + 1);
+  if (type.empty() || type.size() > 4 || type.find_first_not_of("0123456789") != std::string::npos)
+    throw std::runtime_error("(AgentSocketComm) The robot model \"" + rsg.substr(0, blank) +
+                             "\" is to be followed by one blank and the robot type, a whole number");
 }
 
 rf<Predicate> AgentSocketComm::makeInitMessage(unsigned unum, std::string const& team) {

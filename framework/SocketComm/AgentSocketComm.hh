@@ -61,6 +61,13 @@ public:
   /// One server cycle: queues syn, sends everything queued as one frame, receives one message.
   void update();
 
+  /// Throws std::runtime_error naming what when text cannot stand as one word of a message: empty,
+  /// or holding a blank, a parenthesis, a quote or a control character, any of which would break
+  /// the message or smuggle another one in.
+  static void checkWord(std::string const& what, std::string const& text);
+  /// The same for a robot model: a word, or a word, one blank and the robot type (a whole number).
+  static void checkRobotModel(std::string const& rsg);
+
   /// The AgentModel's record of the joint. A joint outside the body's 22, or one the body has no
   /// record of, throws std::runtime_error.
   static rf<Joint> jointRecord(Types::Joint joint);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -29,8 +31,11 @@ void SocketComm::receive() {
     // Drain only: nothing read here is looked at.
     d_kept = 0;
     if (d_socket.getHandle() == -1)
-      throw std::runtime_error("connection died");
-    readSome(0, s_bufferSize);
+      throw ConnectionDied();
+    unsigned got;
+    do
+      got = d_socket.read(reinterpret_cast<char*>(d_buffer.data()), static_cast<unsigned>(s_bufferSize));
+    while (got == static_cast<unsigned>(-1) && errno == EINTR);
     return;
   }
   for (;;) {
@@ -39,6 +44,9 @@ void SocketComm::receive() {
     try {
       feedFrame(start, length);
       return;
+    } catch (ConnectionDied const&) {
+      d_kept = 0;
+      throw;
     } catch (std::runtime_error const&) {
       // The frame broke off: give it up and look for a new one in fresh data.
       d_kept = 0;
@@ -70,15 +78,9 @@ std::size_t SocketComm::searchFrame(std::size_t& length) {
       }
     }
     if (d_socket.getHandle() == -1)
-      throw std::runtime_error("connection died");
+      throw ConnectionDied();
     assert(length < s_bufferSize);
-    std::size_t got = readSome(length, s_bufferSize - length);
-    if (got > 0) {
-      noteData();
-      length += got;
-    } else {
-      checkSilence();
-    }
+    length += readSome(length, s_bufferSize - length);
   }
 }
 
@@ -169,14 +171,7 @@ bool SocketComm::feedChunk(unsigned char const* chunk, std::size_t length) {
 }
 
 std::size_t SocketComm::readChunk(std::size_t max) {
-  for (;;) {
-    std::size_t got = readSome(0, max);
-    if (got > 0) {
-      noteData();
-      return got;
-    }
-    checkSilence();
-  }
+  return readSome(0, max);
 }
 
 void SocketComm::skip(std::size_t count) {
@@ -184,26 +179,45 @@ void SocketComm::skip(std::size_t count) {
     count -= readChunk(std::min(count, s_bufferSize));
 }
 
+// Reads what is there (at least one byte), waiting for data when there is none yet. A blocking read
+// alone would wait for ever on a server that stays connected and says nothing.
 std::size_t SocketComm::readSome(std::size_t offset, std::size_t max) {
-  unsigned got = d_socket.read(reinterpret_cast<char*>(d_buffer.data() + offset), static_cast<unsigned>(max));
-  if (got == static_cast<unsigned>(-1)) {
-    if (errno == EAGAIN || errno == EWOULDBLOCK)
-      return 0;
-    throw std::runtime_error(std::strerror(errno));
+  int wait = 0;
+  for (;;) {
+    pollfd ready{d_socket.getHandle(), POLLIN, 0};
+    int events = ::poll(&ready, 1, wait);
+    if (events < 0 && errno != EINTR)
+      throw std::runtime_error(std::strerror(errno));
+    if (events <= 0) {
+      wait = checkSilence();
+      continue;
+    }
+    unsigned got =
+        d_socket.read(reinterpret_cast<char*>(d_buffer.data() + offset), static_cast<unsigned>(max));
+    if (got == 0)
+      throw ConnectionDied();
+    if (got != static_cast<unsigned>(-1)) {
+      noteData();
+      return got;
+    }
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+      throw std::runtime_error(std::strerror(errno));
   }
-  return got;
 }
 
 void SocketComm::noteData() {
   d_lastData = d_timeSource();
 }
 
-void SocketComm::checkSilence() {
+int SocketComm::checkSilence() {
   d_checkTime = d_timeSource();
   double seconds =
       double(d_checkTime.tv_sec - d_lastData.tv_sec) + (d_checkTime.tv_usec - d_lastData.tv_usec) / 1e6;
   if (static_cast<float>(seconds) > s_silenceLimit)
     throw std::runtime_error("Server seems to have given up");
+  // Wake just after the limit; a clock that stepped back waits no longer than the limit.
+  double left = std::min(double(s_silenceLimit), double(s_silenceLimit) - seconds);
+  return static_cast<int>(std::ceil(left * 1000)) + 1;
 }
 
 } // namespace nalt

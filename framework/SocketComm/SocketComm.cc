@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 
@@ -43,15 +44,19 @@ void SocketComm::sendMessage(std::string const& text) {
     frame[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xff);
   frame += text;
 
+  // A frame must go out whole: the server would read whatever follows a cut as the rest of it.
   std::size_t sent = 0;
   while (sent < frame.size()) {
     unsigned written = d_socket.write(frame.data() + sent, static_cast<unsigned>(frame.size() - sent));
-    if (written == static_cast<unsigned>(-1)) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK)
-        continue;
+    if (written != static_cast<unsigned>(-1)) {
+      sent += written;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A non-blocking descriptor: wait until there is room, as a blocking write would.
+      pollfd room{d_socket.getHandle(), POLLOUT, 0};
+      ::poll(&room, 1, -1);
+    } else if (errno != EINTR) {
       throw std::runtime_error(std::strerror(errno));
     }
-    sent += written;
   }
 }
 

@@ -11,10 +11,18 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace nalt {
+
+/// The server closed the connection (or there is no socket): nothing more will come. Its text is
+/// "connection died".
+class ConnectionDied : public std::runtime_error {
+public:
+  ConnectionDied() : std::runtime_error("connection died") {}
+};
 
 /// TCP link to the simulation server. Every message, in both directions, is one frame: a 4-byte
 /// big-endian payload length, then that many bytes of s-expression text.
@@ -34,10 +42,13 @@ public:
 
   /// Sends everything queued as one frame; an empty queue sends nothing.
   void send();
-  /// Writes one frame holding text. Throws std::runtime_error with the system's text on failure.
+  /// Writes one frame holding text, all of it (a write cut short by a signal goes on where it
+  /// stopped). Throws std::runtime_error with the system's text on failure.
   void sendMessage(std::string const& text);
 
   /// Reads until one whole frame has been fed to the parser; the message is then getPredicate().
+  /// Waits for data at most until the silence limit, counted from the last data, has passed
+  /// ("Server seems to have given up"); a connection the server has closed throws ConnectionDied.
   void receive();
 
   /// The predicate on top of the parser's stack: the last message's root after a good receive.
@@ -71,7 +82,8 @@ private:
   void skip(std::size_t count);
   std::size_t readSome(std::size_t offset, std::size_t max);
   void noteData();
-  void checkSilence();
+  /// Milliseconds until the silence limit passes; throws the silence error when it has.
+  int checkSilence();
 
   std::vector<unsigned char> d_buffer;
   /// Bytes of the last read that follow the frame taken from it, kept for the next receive:

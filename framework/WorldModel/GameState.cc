@@ -54,14 +54,24 @@ void WorldModel::updateGameState() {
     d_gameTimeStep = d_gameTime - d_prevGameTime;
   }
 
+  // The server's score is the score: a referee or a monitor may set it, which no goal mode shows.
+  // It is told by side, so it can be read only once ours is known.
+  ServerScore const& score = cochlea.getScore();
+  bool scoreTold = score.left >= 0 && score.right >= 0;
+  if (scoreTold && d_side != Types::UNKNOWN_SIDE) {
+    d_goalsUs = d_side == Types::LEFT ? score.left : score.right;
+    d_goalsThem = d_side == Types::LEFT ? score.right : score.left;
+  }
+
   double mode = cochlea.getInfo(Cochlea::iPlayMode)(0);
   if (mode != 0 && mode >= Types::UNKNOWN_PLAYMODE && mode <= Types::GAME_OVER) {
     int serverMode = static_cast<int>(mode);
     Types::PlayMode held = d_playMode;
     d_prevPlayMode = d_playMode;
     d_playMode = teamRelative(serverMode, d_side);
-    // A goal mode lasts several messages; count it when it starts.
-    if ((serverMode == Types::GOAL_LEFT || serverMode == Types::GOAL_RIGHT) && d_playMode != held) {
+    // Without the server's score, count a goal mode when it starts (it lasts several messages).
+    if (!scoreTold && (serverMode == Types::GOAL_LEFT || serverMode == Types::GOAL_RIGHT) &&
+        d_playMode != held) {
       if (d_playMode == Types::GOAL_US)
         ++d_goalsUs;
       else if (d_playMode == Types::GOAL_THEM)

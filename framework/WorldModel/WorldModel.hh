@@ -37,6 +37,7 @@ public:
   double getGameTimeStep() const { return d_gameTimeStep; }
   double getFirstTime() const { return d_firstTime; }
   int getNumMessages() const { return d_numMessages; }
+  /// The score: the server's where its game state carries one, else the goal modes counted.
   int getGoalsUs() const { return d_goalsUs; }
   int getGoalsThem() const { return d_goalsThem; }
   bool weGetKickOff() const { return d_weGetKickOff; }

@@ -36,7 +36,7 @@ std::string GaitScene::defaultKicks() {
 GaitScene::GaitScene(std::string const& gaitElement, std::string const& kicks, std::string const& more) {
   configure(gaitElement, kicks, more);
   setJoints(vorn::GaitGenerator::JointValues::Zero());
-  time(0);
+  time(d_now);
 }
 
 void GaitScene::configure(std::string const& gaitElement, std::string const& kicks, std::string const& more) {

@@ -9,7 +9,7 @@
 
 // A player scene for the gait's tests: the shipped body and field of PlayerScene, with a
 // configuration holding only a gait generator element, a kick table and whatever else the test
-// adds. The clock starts at 0 and steps 0.02 s per cycle; the joints start at 0.
+// adds. The clock starts at 0.02 s and steps 0.02 s per cycle; the joints start at 0.
 //
 //   GaitScene scene(GaitScene::gait("iklocus", "<period>0.8</period>"));
 //   vorn::IKLocusGaitGenerator gait("g");
@@ -60,7 +60,9 @@ public:
   nalt::AgentModel& model() const { return nalt::SAgentModel::getInstance(); }
 
 private:
-  double d_now = 0;
+  /// The first message's time, which starts the clock's count (a time of 0 reads as none at all):
+  /// every cycle after it is a step of the gaits.
+  double d_now = 0.02;
 };
 
 } // namespace testsupport

@@ -11,8 +11,6 @@ namespace testsupport {
 void connectLink(nalt::SocketComm& comm, StandInServer const& server, SteppingClock& clock) {
   comm.setSocket(wexo::Socket(AF_INET, SOCK_STREAM, 0));
   comm.setAddress(wexo::SocketAddress(AF_INET, server.port(), std::string("127.0.0.1")));
-  timeval patience{2, 0};
-  setsockopt(comm.getSocket().getHandle(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
   comm.getSocket().connect(comm.getAddress());
   comm.initConnection();
   comm.setTimeSource([&clock] { return clock.read(); });

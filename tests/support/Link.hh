@@ -22,8 +22,8 @@ struct SteppingClock {
 };
 
 /// Connects the link to the stand-in server as start-up would and makes it read time from clock.
-/// A read that waits for data which never comes fails the test (through the clock's silence
-/// limit) instead of hanging it.
+/// A receive that waits for data which never comes fails the test (through the clock's silence
+/// limit, after about ten seconds with the clock's own step) instead of hanging it.
 void connectLink(nalt::SocketComm& comm, StandInServer const& server, SteppingClock& clock);
 
 } // namespace testsupport

@@ -77,6 +77,8 @@ std::string serverName(int mode) {
     return "KickIn_Left";
   case T::KICKIN_RIGHT:
     return "KickIn_Right";
+  case T::GAME_OVER:
+    return "GameOver";
   default:
     throw std::invalid_argument("PlayerScene: no server play mode for " +
                                 T::nameOf(static_cast<T::PlayMode>(mode)));

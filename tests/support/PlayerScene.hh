@@ -28,7 +28,6 @@
 // Records never placed keep the localiser's start: not alive, at the origin, facing unknown (zero).
 // The agent's own record is never alive (as the Kalman localiser keeps it); it stands at the agent's
 // pose. A test that changes the localiser's d_global or d_local itself calls localizer().refresh().
-// The Cochlea does not read the server's GameOver, so playMode refuses GAME_OVER.
 
 namespace testsupport {
 

@@ -63,7 +63,9 @@ TEST(PlayerScene, GameStateGoesThroughAPerceptionMessage) {
   EXPECT_EQ(Types::CORNER_KICK_THEM, world.getPlayMode());
   scene.side(Types::LEFT).playMode(Types::KICKIN_RIGHT);
   EXPECT_EQ(Types::KICKIN_THEM, world.getPlayMode());
-  EXPECT_THROW(scene.playMode(Types::GAME_OVER), std::invalid_argument);
+  scene.playMode(Types::GAME_OVER);
+  EXPECT_EQ(Types::GAME_OVER, world.getPlayMode());
+  EXPECT_THROW(scene.playMode(Types::UNKNOWN_PLAYMODE), std::invalid_argument);
 }
 
 TEST(PlayerScene, StartsWithoutTheLastScenesUtilState) {

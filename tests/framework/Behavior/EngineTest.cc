@@ -1,8 +1,8 @@
 #include "BehaviorFixture.hh"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <sstream>
 
 using namespace nalt;
@@ -331,6 +331,24 @@ std::vector<std::string> lines(std::string const& text) {
   return out;
 }
 
+// "...Behavior/<letters>.cc:<digits>": where in the behaviour engine's sources a line was added.
+bool isBehaviorSourceLocation(std::string const& text) {
+  std::size_t name = text.rfind("Behavior/");
+  if (name == std::string::npos)
+    return false;
+  std::size_t i = name + 9;
+  std::size_t letters = i;
+  while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+    ++i;
+  if (i == letters || text.compare(i, 4, ".cc:") != 0)
+    return false;
+  i += 4;
+  std::size_t digits = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+    ++i;
+  return i > digits && i == text.size();
+}
+
 struct ThrowCase {
   char const* name;
   int cycles;       // the leaf throws in the last one
@@ -357,9 +375,8 @@ TEST_F(EngineTest, FrameworkExceptionGainsTwoLocationsPerLevel) {
       delete e;
       ASSERT_EQ(5u, text.size());
       EXPECT_EQ("boom thrower", text[0]);
-      std::regex location(".*Behavior/[A-Za-z]+\\.cc:[0-9]+");
       for (std::size_t i = 1; i < 5; ++i)
-        EXPECT_TRUE(std::regex_match(text[i], location)) << text[i];
+        EXPECT_TRUE(isBehaviorSourceLocation(text[i])) << text[i];
       // Innermost first: mid's step, mid's achieveGoal, root's step, root's achieveGoal.
       EXPECT_EQ(text[2], text[4]);
       EXPECT_NE(text[1], text[2]);

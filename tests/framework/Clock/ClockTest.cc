@@ -32,9 +32,11 @@ protected:
 TEST_F(ClockTest, FollowsTheServerTime) {
   EXPECT_EQ(0, clock.getTime());
   EXPECT_EQ(0, clock.getDt());
-  // The first step from 0 is the whole server time.
-  EXPECT_EQ("Skipping messages! dt: 10\n", step("(time (now 10.00))"));
-  EXPECT_EQ(10, clock.getTime());
+  // The first time starts the count: nothing was skipped, however long the server ran before.
+  EXPECT_EQ("", step("(time (now 471.56))"));
+  EXPECT_EQ(471.56, clock.getTime());
+  EXPECT_EQ(0, clock.getDt());
+  step("(time (now 10.00))");
 
   EXPECT_EQ("", step("(time (now 10.02))"));
   EXPECT_NEAR(0.02, clock.getDt(), 1e-12);

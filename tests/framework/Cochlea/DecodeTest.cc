@@ -54,6 +54,29 @@ TEST_F(CochleaDecode, GameStateAndTime) {
   EXPECT_NEAR(12.32, cochlea.getDt(Cochlea::iUnum), 1e-12);
 }
 
+TEST_F(CochleaDecode, Score) {
+  decode("(time (now 1))(GS (sl 2) (sr 13) (t 1.5) (pm PlayOn))");
+  EXPECT_EQ(2, cochlea.getScore().left);
+  EXPECT_EQ(13, cochlea.getScore().right);
+  // Only bare whole numbers are scores; each message tells its own.
+  struct Case {
+    char const* fields;
+    int left;
+    int right;
+  } const cases[] = {{"(sl 1)", 1, -1},
+                     {"(sr 0)", -1, 0},
+                     {"", -1, -1},
+                     {"(sl -1) (sr 1.5)", -1, -1},
+                     {"(sl x) (sr)", -1, -1},
+                     {"(sl 99999) (sr (3))", -1, -1},
+                     {"(sl 0 1) (sr 7)", 0, 7}};
+  for (auto const& c : cases) {
+    decode(std::string("(time (now 2))(GS ") + c.fields + " (t 2))");
+    EXPECT_EQ(c.left, cochlea.getScore().left) << c.fields;
+    EXPECT_EQ(c.right, cochlea.getScore().right) << c.fields;
+  }
+}
+
 TEST_F(CochleaDecode, TeamSide) {
   struct Case {
     char const* word;

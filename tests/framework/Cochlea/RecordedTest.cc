@@ -56,9 +56,13 @@ std::map<std::string, std::string> const jointAliases = {
     {"rlj6", "rleg6"}, {"llj1", "lleg1"}, {"llj2", "lleg2"}, {"llj3", "lleg3"}, {"llj4", "lleg4"},
     {"llj5", "lleg5"}, {"llj6", "lleg6"}};
 
-std::map<std::string, double> const playModes = {
-    {"BeforeKickOff", 1}, {"KickOff_Left", 2}, {"KickOff_Right", 3}, {"PlayOn", 6},
-    {"Goal_Left", 11},    {"Goal_Right", 12},  {"GameOver", 0}};
+std::map<std::string, double> const playModes = {{"BeforeKickOff", 1},
+                                                 {"KickOff_Left", 2},
+                                                 {"KickOff_Right", 3},
+                                                 {"PlayOn", 6},
+                                                 {"Goal_Left", 11},
+                                                 {"Goal_Right", 12},
+                                                 {"GameOver", nalt::Types::GAME_OVER}};
 
 class RecordedMessages : public ::testing::TestWithParam<std::string> {};
 
@@ -87,6 +91,8 @@ TEST_P(RecordedMessages, DecodeAsTheTextSays) {
     EXPECT_EQ(vector4(numbersAfter(m, "(ACC (n torso) (a ")), cochlea.getInfo(Cochlea::iAcc));
     EXPECT_EQ(numbersAfter(m, "(t ").at(0), cochlea.getInfo(Cochlea::iGameTime)[0]);
     EXPECT_EQ(playModes.at(wordAfter(m, m.find("(pm ") + 4)), cochlea.getInfo(Cochlea::iPlayMode)[0]);
+    EXPECT_EQ(std::stoi(wordAfter(m, m.find("(sl ") + 4)), cochlea.getScore().left);
+    EXPECT_EQ(std::stoi(wordAfter(m, m.find("(sr ") + 4)), cochlea.getScore().right);
 
     size_t side = m.find("(team ", m.find("(GS"));
     bool sideGiven = side != std::string::npos && side < m.find(")(", m.find("(GS"));

@@ -90,7 +90,7 @@ TEST(CochleaVocabulary, PlayModeNames) {
       {"BeforeKickOff", Types::BEFORE_KICKOFF},
       {"KickIn_Right", Types::KICKIN_RIGHT},
       {"corner_kick_left", Types::CORNER_KICK_LEFT},
-      {"GameOver", Types::UNKNOWN_PLAYMODE},
+      {"GameOver", Types::GAME_OVER},
       {"playon", Types::UNKNOWN_PLAYMODE},
       {"PLAYON", Types::UNKNOWN_PLAYMODE},
       // The current server's extra restarts read as the free kick of that side.

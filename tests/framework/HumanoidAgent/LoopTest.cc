@@ -48,15 +48,6 @@ TEST_F(AgentTest, ErrorsOfACycleAreReportedAndTheLoopGoesOn) {
   EXPECT_THAT(d_err, EndsWith("(HumanoidAgent::run) Error caught from think!\n"));
 }
 
-TEST_F(AgentTest, AServerThatHangsUpEndsRunWithOneClearError) {
-  // The script hangs up once the agent asks for more than it holds (the link first waits out its
-  // silence limit).
-  TestAgent& agent = makeAgent();
-  script(game("(unum 7) ", 3 + 60));
-  EXPECT_EQ("(HumanoidAgent::run) The server closed the connection", errorOf([this] { run(); }));
-  EXPECT_FALSE(agent.d_thinkIterations.empty());
-}
-
 TEST_F(AgentTest, ErrorsOutsideTheGuardedStepsEndRunWithTheirText) {
   struct Case {
     char const* what;
@@ -84,6 +75,15 @@ TEST_F(AgentTest, ErrorsOutsideTheGuardedStepsEndRunWithTheirText) {
     throwing.disconnect();
     EXPECT_THAT(error, HasSubstr(c.error));
   }
+}
+
+TEST_F(AgentTest, AClosedConnectionEndsTheRun) {
+  // The server closes the connection after the script instead of answering the 60th frame: the
+  // loop does not go on without a server, the run ends with the error at once.
+  TestAgent& agent = makeAgent();
+  script(game("(unum 7) ", 3 + 56));
+  EXPECT_EQ("connection died", errorOf([this] { run(); }));
+  EXPECT_EQ(56, agent.d_iterations);
 }
 
 TEST_F(AgentTest, PausesForWhatIsLeftOfTheMinimumThinkTime) {

@@ -166,6 +166,56 @@ TEST_F(AgentTest, SceneNamesTheConfiguredRobotModel) {
   }
 }
 
+TEST_F(AgentTest, NamesThatWouldBreakAMessageAreRefusedAtStartUp) {
+  // The team name goes into the init message and the robot model into the scene message as they are.
+  struct Case {
+    std::string team;
+    std::string rsg;
+    std::string error;
+  } cases[] = {
+      {"Team A", "nao/nao.rsg", "team name may not hold a blank"},
+      {"A)(beam 0 0 0", "nao/nao.rsg", "team name may not hold"},
+      {"Te\"am", "nao/nao.rsg", "team name may not hold"},
+      {"Te'am", "nao/nao.rsg", "team name may not hold"},
+      {"Team\n", "nao/nao.rsg", "team name may not hold"},
+      {std::string("Te\0am", 5), "nao/nao.rsg", "team name may not hold"},
+      {"", "nao/nao.rsg", "team name is empty"},
+      {"TeamA", "nao/nao.rsg)(syn", "robot model may not hold"},
+      {"TeamA", "nao/nao_hetero.rsg  1", "followed by one blank and the robot type"},
+      {"TeamA", "nao/nao_hetero.rsg 1)", "followed by one blank and the robot type"},
+      {"TeamA", "nao/nao_hetero.rsg ", "followed by one blank and the robot type"},
+      {"TeamA", " 1", "robot model is empty"},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.team + " / " + c.rsg);
+    testsupport::StandInServer server;
+    TestAgent agent(c.team, confFile("<conf><agentmodel rsg=\"" + c.rsg + "\"/></conf>"), "127.0.0.1",
+                    server.port(), 0);
+    EXPECT_THAT(errorOf([&agent] { agent.startUp(); }), HasSubstr(c.error));
+  }
+}
+
+TEST_F(AgentTest, MinimumThinkTimeAboveOneSecondIsAConfigurationError) {
+  struct Case {
+    std::string value;
+    bool taken;
+    unsigned micros;
+  } cases[] = {{"1000000", true, 1000000}, {"20000", true, 20000},   {"none", true, 0},
+               {"1000001", false, 0},      {"3600000000", false, 0}, {"-1", false, 0}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.value);
+    testsupport::StandInServer server;
+    TestAgent agent("TeamA", shippedConfWith("<minthinktime>" + c.value + "</minthinktime>"), "127.0.0.1",
+                    server.port(), 0);
+    if (c.taken) {
+      agent.startUp();
+      EXPECT_EQ(c.micros, agent.getMinThinkTime());
+    } else {
+      EXPECT_THAT(errorOf([&agent] { agent.startUp(); }), HasSubstr("minthinktime"));
+    }
+  }
+}
+
 TEST_F(AgentTest, ConnectionFailuresAreErrors) {
   unsigned closedPort = testsupport::StandInServer::refusingPort();
   struct Case {

@@ -111,12 +111,12 @@ TEST_F(TreeRunTest, ConfiguredTreeBeamsBeforeKickOffAndTheLocaliserFollows) {
               HasSubstr(AgentSocketComm::makeMoveHingeJointMessage(Types::HEAD1, head1Speed)->toString()));
   EXPECT_EQ(thinkTime, commandTime);
 
-  // The Kalman localiser puts the agent where the beam puts it, facing the opponents' goal; the
-  // tree, committed to the beam while the game stands still, beams again in the next cycle.
+  // The Kalman localiser puts the agent where the beam puts it, facing the opponents' goal (but for
+  // what the gyro turns it by in the next cycle).
   ASSERT_EQ(2u, poses.size());
   for (std::size_t i = 0; i < poses.size(); ++i) {
     EXPECT_TRUE(poses[i].isApprox(Eigen::Vector3d(-0.5, 0, 0.35))) << i << ": " << poses[i].transpose();
-    EXPECT_TRUE(forwards[i].isApprox(Eigen::Vector3d(1, 0, 0))) << i << ": " << forwards[i].transpose();
+    EXPECT_LT((forwards[i] - Eigen::Vector3d(1, 0, 0)).norm(), 1e-3) << i << ": " << forwards[i].transpose();
   }
 }
 

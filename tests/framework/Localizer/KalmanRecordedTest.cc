@@ -3,7 +3,7 @@
 
 #include "support/TestData.hh"
 
-#include <regex>
+#include <string>
 
 using namespace nalt;
 
@@ -17,9 +17,10 @@ class KalmanRecordedTest : public KalmanFixture, public testing::WithParamInterf
 
 TEST_P(KalmanRecordedTest, EveryEstimateStaysFinite) {
   std::string const& file = GetParam();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(file, match, std::regex("team([AB])-unum([0-9]+)"))) << file;
-  start(std::stoul(match[2]), std::string("Team") + match[1].str());
+  // The names say "teamA-unum1" or "teamB-unum2".
+  std::size_t at = file.find("-unum");
+  ASSERT_TRUE(at != std::string::npos && at >= 5 && file.compare(at - 5, 4, "team") == 0) << file;
+  start(std::stoul(file.substr(at + 5)), "Team" + file.substr(at - 1, 1));
 
   // These were recorded after a beam to (-10, 0) facing their goal.
   bool beamed = file.find("beforekickoff-beam-m10-0") != std::string::npos;

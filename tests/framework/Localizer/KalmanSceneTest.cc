@@ -106,17 +106,61 @@ INSTANTIATE_TEST_SUITE_P(
         StillScene{true, {-3, -1, 0.385}, 30 * degree, 0, 0, {-5, 1, 0}},
         StillScene{true, {-8, 2, 0.385}, -20 * degree, 40 * degree, 15 * degree, {-8, 0, 10}}));
 
-TEST_F(KalmanSceneTest, LandmarksPullTheOrientationFivePercentPerVisionCycle) {
+TEST_F(KalmanSceneTest, WithoutABeamLandmarkPairsPullTheOrientationFivePercentPerVisionCycle) {
+  // Never beamed: the start pose (facing their goal) is taken as certain, so the bearings of the
+  // landmarks, read through a position nobody told us, hardly count; the pairs of landmarks pull.
   start(1, "Ours");
-  Scene scene = sceneAt(false, {-6, 0, 0.385}, 0);
-  beam(-6, 0, 10);
+  Scene scene = sceneAt(false, {0, 0, 0.385}, 10 * degree);
   play(scene, 1);
-  EXPECT_NEAR(9.5, heading() / degree, 0.05);
+  EXPECT_NEAR(0.5, heading() / degree, 0.05);
   // Cycles without vision leave it there.
   play(scene, 2);
-  EXPECT_NEAR(9.5, heading() / degree, 0.05);
+  EXPECT_NEAR(0.5, heading() / degree, 0.05);
   play(scene, 1);
-  EXPECT_NEAR(9.025, heading() / degree, 0.05);
+  EXPECT_NEAR(0.975, heading() / degree, 0.05);
+}
+
+class KalmanBeamNoiseTest : public KalmanSceneTest, public testing::WithParamInterface<double> {};
+
+TEST_P(KalmanBeamNoiseTest, TheServersTurnIsTakenFromTheLandmarksBeforeTheyMoveThePosition) {
+  // Beamed to (-10, 0) facing their goal; the server left the robot 0.04 m off and turned by the
+  // parameter. The head sweeps from side to side.
+  double const turned = GetParam() * degree;
+  start(1, "Ours");
+  Scene scene = sceneAt(false, {-9.96, 0.03, 0.385}, turned);
+  scene.noise = &d_noise;
+  beam(-10, 0, 0);
+  double worst = 0;
+  for (int i = 0; i < 150; ++i) {
+    play(scene, 1, [&](Scene& s) { s.neckYaw = 100 * degree * std::sin(i * 0.05); });
+    worst = std::max(worst, (flat(selfPosition()) - flat(scene.torso)).norm());
+    if (i == 0) { // the first message's vision
+      EXPECT_LT(angleBetween(heading(), turned), 1 * degree) << heading() / degree;
+    }
+  }
+  EXPECT_LT(worst, 0.1);
+  EXPECT_LT(angleBetween(heading(), turned), 0.5 * degree) << heading() / degree;
+  EXPECT_TRUE(allFinite(localizer()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, KalmanBeamNoiseTest, testing::Values(-10.0, -5.0, 0.0, 7.0, 10.0));
+
+TEST_F(KalmanSceneTest, TheMessageAfterABeamStillShowsTheOldPose) {
+  // Standing where init put us, then beamed in the cycle of message k: message k + 1 (with vision)
+  // still shows the old place, message k + 2 the new one.
+  start(1, "Ours");
+  Scene old = sceneAt(false, {-14.2, 9.2, 0.385}, 0);
+  play(old, 30);
+  ASSERT_EQ(0, d_cycles % 3); // message k + 1 has vision
+  beam(-10, 0, 0);
+  play(old, 1);
+  EXPECT_LT((flat(selfPosition()) - Eigen::Vector3d(-10, 0, 0)).norm(), 1e-3) << selfPosition().transpose();
+  EXPECT_LT(angleBetween(heading(), 0), 1e-3);
+  Scene beamed = sceneAt(false, {-10, 0, 0.385}, 0);
+  beamed.side.clear();
+  beamed.time = old.time;
+  play(beamed, 30);
+  EXPECT_LT((flat(selfPosition()) - Eigen::Vector3d(-10, 0, 0)).norm(), 0.05) << selfPosition().transpose();
 }
 
 TEST_F(KalmanSceneTest, TheGyroscopeCarriesTheTurnWithoutVision) {
@@ -321,6 +365,13 @@ TEST_F(KalmanSceneTest, GoalDirectionsAndTheirWarnings) {
   EXPECT_EQ("Line between goal posts has unexpected length: 3.2\n"
             "Line between goal midpoints has unexpected length: 32.0047\n",
             testing::internal::GetCapturedStderr());
+}
+
+TEST_F(KalmanSceneTest, WithoutADebuggerTheLocaliserRunsWithDrawingOff) {
+  Scene scene = startAtMinusSix();
+  SDebugger::destroy();
+  EXPECT_NO_THROW(play(scene, 3));
+  EXPECT_LT((flat(selfPosition()) - Eigen::Vector3d(-6, 0, 0)).norm(), 0.05);
 }
 
 TEST_F(KalmanSceneTest, SeenLinesAreDrawnOnlyInVerboseDebugging) {

@@ -5,6 +5,7 @@
 #include "WorldModel/WorldModel.hh"
 #include "support/ConfText.hh"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -147,14 +148,39 @@ TEST_F(KalmanSetUpTest, BeamSetsThePoseAndCentresTheBall) {
   Eigen::VectorXd me(6);
   me << -3, 1, 0.35, 0, 0, 0;
   EXPECT_EQ(me, localizer->getMe()->globalDistribution->getMu());
-  EXPECT_EQ(Eigen::MatrixXd::Identity(6, 6), localizer->getMe()->globalDistribution->getSigma());
+  // The server's beam noise (uniform, up to 0.05 m and 10 degrees) is the new pose's uncertainty.
+  Eigen::MatrixXd sigma = Eigen::MatrixXd::Identity(6, 6);
+  sigma(0, 0) = sigma(1, 1) = 0.05 * 0.05 / 3;
+  EXPECT_TRUE(sigma.isApprox(localizer->getMe()->globalDistribution->getSigma()));
+  EXPECT_DOUBLE_EQ(std::pow(10 * M_PI / 180, 2) / 3, localizer->getHeadingVariance());
   EXPECT_EQ(Eigen::VectorXd::Zero(6), localizer->getBall()->globalDistribution->getMu());
   EXPECT_EQ(Eigen::MatrixXd::Identity(6, 6), localizer->getBall()->globalDistribution->getSigma());
-  // Facing 90 degrees: the torso's forward axis along field +y.
+  // Facing 90 degrees: the torso's forward axis along field +y; the frames follow at once.
   EXPECT_TRUE((localizer->getGlobalRotation() * Eigen::Vector3d::UnitY()).isApprox(Eigen::Vector3d::UnitY()));
+  Eigen::Affine3d G = localizer->getGlobalTransformation();
+  EXPECT_TRUE((G * Eigen::Vector3d(0, 1, 0)).isApprox(Eigen::Vector3d(-3, 2, 0.35))) << G.matrix();
+  EXPECT_TRUE(
+      localizer->globalToLocal(Eigen::Vector3d(-3, 3, 0.35), false).isApprox(Eigen::Vector3d(0, 2, 0)));
   localizer->onBeam(new BeamEvent(Eigen::Vector3d(-3, 1, 0)));
   EXPECT_TRUE((localizer->getGlobalRotation() * Eigen::Vector3d::UnitY()).isApprox(Eigen::Vector3d::UnitX()));
   EXPECT_TRUE(localizer->getGlobalRotation().translation().isZero());
+}
+
+TEST_F(KalmanSetUpTest, BeamsLandWhereTheServerPutsThePlayer) {
+  // On our own half, inside the side lines; a beam that is no position changes nothing.
+  struct Case {
+    Eigen::Vector3d beam;
+    Eigen::Vector2d at;
+  } const cases[] = {{{3, 2, 0}, {0, 2}},
+                     {{-20, -12, 0}, {-15, -10}},
+                     {{-5, 11, 45}, {-5, 10}},
+                     {{NAN, 1, 0}, {-5, 10}},
+                     {{-1, 1, INFINITY}, {-5, 10}}};
+  for (auto const& c : cases) {
+    localizer->onBeam(new BeamEvent(c.beam));
+    EXPECT_EQ(c.at, localizer->getMe()->globalDistribution->getMu().head<2>()) << c.beam.transpose();
+    EXPECT_TRUE(localizer->getGlobalTransformation().matrix().allFinite());
+  }
 }
 
 TEST_F(KalmanSetUpTest, InitListensToTheServerLinksBeams) {

@@ -72,10 +72,20 @@ TEST_F(ObjectInfoTest, FlagsFromTheType) {
   EXPECT_EQ(11u, PlayerInfo(Types::OPPONENT11, 0.2).unum);
 }
 
-TEST_F(ObjectInfoTest, ReleasedThroughTheBaseReference) {
-  rf<ObjectInfo> record = new PlayerInfo(Types::OPPONENT4, 0.2);
-  record.destroy(); // the whole record goes (checked by the leak detector)
-  EXPECT_FALSE(record);
+TEST_F(ObjectInfoTest, ReleasedWholeThroughTheBaseReference) {
+  // The object model holds players as plain records: the last base reference must end the player.
+  struct CountedPlayer : PlayerInfo {
+    CountedPlayer(int* endings) : PlayerInfo(Types::OPPONENT4, 0.2), d_endings(endings) {}
+    ~CountedPlayer() override { ++*d_endings; }
+    int* d_endings;
+  };
+  int endings = 0;
+  rf<ObjectInfo> record = new CountedPlayer(&endings);
+  rf<ObjectInfo> other = record;
+  record.destroy();
+  EXPECT_EQ(0, endings);
+  other.destroy();
+  EXPECT_EQ(1, endings);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PCSelector/PCSelector.hh"
 #include "SituationDetector/SituationDetector.hh"
+#include "support/ConfText.hh"
 #include "support/TestBehaviors.hh"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,27 @@ TEST_F(PlayerClassTest, ClassWithoutAUsableTreeIsRefused) {
   // The first failing class ends the build.
   EXPECT_THROW(PlayerClass::createPlayerClasses<NALTPlayerClass>(), std::runtime_error);
   EXPECT_TRUE(PlayerClass::s_playerClasses.empty());
+}
+
+TEST_F(PlayerClassTest, IndexThatIsNoWholeNumberIsAConfigurationError) {
+  // A class that needs no tree, so only the index decides.
+  struct Bare : PlayerClass {
+    using PlayerClass::PlayerClass;
+  };
+  for (char const* index : {"-1", "2x", "abc", "", "+3", "1.5", "4294967295", "2147483648"}) {
+    testsupport::useConf(std::string("<conf><player-class index=\"") + index + "\"/></conf>");
+    try {
+      PlayerClass::createPlayerClasses<Bare>();
+      ADD_FAILURE() << "index \"" << index << "\" taken";
+    } catch (std::runtime_error const& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find("/conf/player-class")) << e.what();
+    }
+    EXPECT_TRUE(PlayerClass::s_playerClasses.empty()) << index;
+  }
+  testsupport::useConf("<conf><player-class index=\" 07 \"/><player-class index=\"2147483647\"/></conf>");
+  PlayerClass::createPlayerClasses<Bare>();
+  EXPECT_TRUE(PlayerClass::getPlayerClass(7));
+  EXPECT_TRUE(PlayerClass::getPlayerClass(2147483647u));
 }
 
 } // namespace

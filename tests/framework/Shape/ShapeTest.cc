@@ -54,8 +54,11 @@ TEST(Shape, EachKindIsItsOwnRunTimeClass) {
   for (size_t i = 0; i < shapes.size(); ++i) {
     EXPECT_EQ(c, shapes[i]->getColour());
     EXPECT_EQ(std::string(1, char('a' + i)), shapes[i]->getName());
-    for (size_t j = 0; j < shapes.size(); ++j)
-      EXPECT_EQ(i == j, typeid(*shapes[i]) == typeid(*shapes[j])) << i << " " << j;
+    for (size_t j = 0; j < shapes.size(); ++j) {
+      nalt::Shape const& a = *shapes[i];
+      nalt::Shape const& b = *shapes[j];
+      EXPECT_EQ(i == j, typeid(a) == typeid(b)) << i << " " << j;
+    }
   }
   EXPECT_FALSE(nalt::rf_dynamic_cast<nalt::Line>(shapes[1]));
   EXPECT_FALSE(nalt::rf_dynamic_cast<nalt::Circle>(shapes[5]));

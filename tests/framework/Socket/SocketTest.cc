@@ -25,7 +25,8 @@ TEST(Socket, LastHolderClosesTheDescriptor) {
     wexo::Socket copy(first);
     wexo::Socket assigned;
     assigned = first;
-    assigned = assigned;
+    wexo::Socket& same = assigned;
+    assigned = same;
     EXPECT_EQ(fd, copy.getHandle());
     EXPECT_EQ(fd, assigned.getHandle());
   }
@@ -88,7 +89,8 @@ TEST(SocketAddress, StoresThePortInNetworkOrderAndPrints) {
   wexo::SocketAddress fromNumber(AF_INET, 3200, htonl(INADDR_LOOPBACK));
   wexo::SocketAddress copy;
   copy = fromNumber;
-  copy = copy;
+  wexo::SocketAddress& same = copy;
+  copy = same;
   std::ostringstream text;
   text << wexo::SocketAddress(copy) << " " << wexo::SocketAddress();
   EXPECT_EQ("127.0.0.1:3200 0.0.0.0:0", text.str());

@@ -1,5 +1,4 @@
 #include "AgentModel/AgentModel.hh"
-#include "Event/Event.hh"
 #include "SocketComm/AgentSocketComm.hh"
 #include "support/AgentLinkFixture.hh"
 
@@ -94,14 +93,6 @@ TEST_F(AgentMessagesTest, OneCycleIsOneFrameInTheOrderQueued) {
   d_comm.moveJoint(Types::LARM1, 0.75);
   EXPECT_EQ(" (lae1 37.5)(syn)", exchange());
   EXPECT_EQ("(syn)", exchange());
-}
-
-TEST_F(AgentMessagesTest, BeamSignalCarriesTheEvent) {
-  Eigen::Vector3d received(0, 0, 0);
-  d_comm.beam_signal.connect(
-      [&received](nalt::rf<nalt::BeamEvent> event) { received = event->getPosition(); });
-  d_comm.beam_signal.emit(new nalt::BeamEvent(Eigen::Vector3d(-3, 1, 90)));
-  EXPECT_EQ(Eigen::Vector3d(-3, 1, 90), received);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "LinkFixture.hh"
 
 #include <cstddef>
-#include <fcntl.h>
 #include <stdexcept>
 #include <vector>
 
@@ -88,21 +87,20 @@ TEST_F(LinkTest, DropsFramesLongerThanTheLimit) {
 }
 
 TEST_F(LinkTest, GivesUpAfterMoreThanFiveSecondsOfSilence) {
-  // Non-blocking, reads come back empty and every one is a silence check; each check moves the
-  // clock on by 1.25 s, so the checks see 1.25, 2.5, 3.75, 5.0 and 6.25 s.
-  int fd = d_comm.getSocket().getHandle();
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  d_clock.d_step = 1250000;
+  // A server that stays connected and says nothing, on the blocking descriptor start-up leaves: the
+  // link waits no longer than the limit. The clock moves on by 4.999 s per reading, so the first
+  // wait lasts a millisecond and the second reading is past the limit.
+  d_clock.d_step = 4999000;
   d_comm.setTimeSource([this] { return d_clock.read(); });
   long start = d_clock.d_last;
   EXPECT_EQ("Server seems to have given up", runtimeErrorOf([this] { d_comm.receive(); }));
-  EXPECT_EQ(6250000, d_clock.d_last - start);
+  EXPECT_EQ(2 * 4999000, d_clock.d_last - start);
 
   // Silence in the middle of a frame: the frame is given up and so is the server.
   d_comm.setTimeSource([this] { return d_clock.read(); });
   d_server.sendRaw(StandInServer::frame("(abcdef)").substr(0, 7));
   d_server.waitUntilDelivered();
-  EXPECT_THROW(d_comm.receive(), std::runtime_error);
+  EXPECT_EQ("Server seems to have given up", runtimeErrorOf([this] { d_comm.receive(); }));
 
   // A server that speaks again is heard again, from a fresh frame.
   d_server.sendFrame("(back)");
@@ -110,11 +108,17 @@ TEST_F(LinkTest, GivesUpAfterMoreThanFiveSecondsOfSilence) {
   EXPECT_EQ(" (back)", receiveText());
 }
 
-TEST_F(LinkTest, ClosedConnectionEndsInTheSilenceError) {
+TEST_F(LinkTest, ClosedConnectionIsReportedAtOnce) {
+  // Closed inside a frame and then before a frame: no waiting for the silence limit either time
+  // (the clock moves on by a second per reading).
   d_server.sendRaw(StandInServer::frame("(cut short)").substr(0, 8));
   d_server.close();
-  for (int i = 0; i < 2; ++i)
-    EXPECT_EQ("Server seems to have given up", runtimeErrorOf([this] { d_comm.receive(); }));
+  long start = d_clock.d_last;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_THROW(d_comm.receive(), nalt::ConnectionDied);
+    EXPECT_EQ("connection died", runtimeErrorOf([this] { d_comm.receive(); }));
+  }
+  EXPECT_LT(d_clock.d_last - start, 5000000);
 }
 
 TEST_F(LinkTest, NoSocketMeansTheConnectionDied) {

@@ -123,10 +123,10 @@ TEST_F(GameStateTest, UnknownSideGivesTheOpponentsTheKickOffAndTheGoal) {
   EXPECT_EQ(1, model().getGoalsThem());
 }
 
-TEST_F(GameStateTest, EachGoalCountsOnce) {
+TEST_F(GameStateTest, WithoutTheServersScoreEachGoalCountsOnce) {
   receive(1.0, "(team left) (t 7.00) (pm PlayOn)");
   for (double t : {1.02, 1.04, 1.06})
-    receive(t, "(sl 1) (sr 0) (t 7.14) (pm Goal_Left)");
+    receive(t, "(t 7.14) (pm Goal_Left)");
   EXPECT_EQ(Types::GOAL_US, model().getPlayMode());
   EXPECT_EQ(1, model().getGoalsUs());
   EXPECT_FALSE(model().weGetKickOff());
@@ -143,11 +143,41 @@ TEST_F(GameStateTest, EachGoalCountsOnce) {
   EXPECT_TRUE(model().weGetKickOff());
 }
 
-TEST_F(GameStateTest, PlayModeNotInTheTableChangesNothing) {
+TEST_F(GameStateTest, TheServersScoreIsTheScore) {
+  // A monitor may set the score without any goal mode; a goal mode then counts nothing more.
+  receive(1.0, "(team left) (sl 0) (sr 0) (t 7.00) (pm PlayOn)");
+  receive(1.02, "(sl 2) (sr 1) (t 7.02) (pm PlayOn)");
+  EXPECT_EQ(2, model().getGoalsUs());
+  EXPECT_EQ(1, model().getGoalsThem());
+  receive(1.04, "(sl 3) (sr 1) (t 7.04) (pm Goal_Left)");
+  receive(1.06, "(sl 3) (sr 1) (t 7.06) (pm Goal_Left)");
+  EXPECT_EQ(3, model().getGoalsUs());
+  EXPECT_EQ(1, model().getGoalsThem());
+  // A message without it, or with one that is no score, falls back to counting.
+  receive(1.08, "(sl -1) (sr x) (t 8.00) (pm Goal_Right)");
+  EXPECT_EQ(2, model().getGoalsThem());
+
+  // On the right the left team's goals are theirs.
+  start("");
+  receive(1.0, "(team right) (sl 4) (sr 1) (t 7.00) (pm PlayOn)");
+  EXPECT_EQ(1, model().getGoalsUs());
+  EXPECT_EQ(4, model().getGoalsThem());
+
+  // Until the side is told the score cannot be read, and nothing is counted either.
+  start("");
+  receive(1.0, "(sl 1) (sr 0) (t 7.00) (pm Goal_Left)");
+  EXPECT_EQ(0, model().getGoalsUs());
+  EXPECT_EQ(0, model().getGoalsThem());
+}
+
+TEST_F(GameStateTest, GameOverEndsPlay) {
   receive(1.0, "(team left) (t 10.00) (pm PlayOn)");
   receive(1.02, "(t 600.00) (pm GameOver)");
-  EXPECT_EQ(Types::PLAY_ON, model().getPlayMode());
-  EXPECT_EQ(Types::UNKNOWN_PLAYMODE, model().getPreviousPlayMode());
+  EXPECT_EQ(Types::GAME_OVER, model().getPlayMode());
+  EXPECT_EQ(Types::PLAY_ON, model().getPreviousPlayMode());
+  // A name the server does not use changes nothing.
+  receive(1.04, "(t 600.00) (pm Halftime)");
+  EXPECT_EQ(Types::GAME_OVER, model().getPlayMode());
   EXPECT_DOUBLE_EQ(600, model().getGameTime());
 }
 

@@ -32,8 +32,7 @@ namespace {
 
 /// What the player knew after one decision.
 struct Seen {
-  /// The server's play mode as the Cochlea read it: the framework's table has no name for game
-  /// over, which reads as 0.
+  /// The server's play mode as the Cochlea read it.
   int playMode;
   /// As the server's last message gave it (0 also while it stands still before a kick-off).
   double gameTime;
@@ -148,9 +147,8 @@ TEST_F(TrainerRealServer, RunsResetTheBallThePlayModeAndTheGameTime) {
     story << Types::nameOf(static_cast<Types::PlayMode>(modes[i])) << " from decision " << changes[i]
           << " at game time " << seen[changes[i]].gameTime << "\n";
   SCOPED_TRACE(story.str());
-  int const gameOver = Types::UNKNOWN_PLAYMODE;
-  ASSERT_EQ((std::vector<int>{Types::BEFORE_KICKOFF, Types::PLAY_ON, gameOver, Types::BEFORE_KICKOFF,
-                              Types::PLAY_ON, gameOver}),
+  ASSERT_EQ((std::vector<int>{Types::BEFORE_KICKOFF, Types::PLAY_ON, Types::GAME_OVER, Types::BEFORE_KICKOFF,
+                              Types::PLAY_ON, Types::GAME_OVER}),
             modes);
 
   // Beamed to (-1, 0), the player saw the ball at the centre before the kick-off, 1 m away, and

@@ -1,0 +1,94 @@
+#include "Behavior/Attack/Attack.hh"
+
+#include "BallPlay/BallPlay.hh"
+#include "Predictor/Predictor.hh"
+#include "Util/Util.hh"
+
+#include "Debugger/Debugger.hh"
+#include "Localizer/Localizer.hh"
+#include "Shape/Polygon.hh"
+#include "Shape/Round.hh"
+#include "WorldModel/WorldModel.hh"
+
+namespace vorn {
+
+namespace {
+
+Eigen::Vector3d theirGoalMidpoint(nalt::Localizer const& localizer) {
+  Eigen::Vector3d goal = localizer.getTheirGoalMidpointLocal();
+  goal.z() = 0;
+  return goal;
+}
+
+} // namespace
+
+Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
+    : nalt::Behavior("Attack", id, behaviorTreeId),
+      d_rangeMin(getConfParam<double>("/attackrange/@min", 1.5)),
+      d_rangeMax(getConfParam<double>("/attackrange/@max", 3.5)),
+      d_out("Type", "Kick", {"TargetKickDirX", "TargetKickDirY", "TargetKickDirZ"}) {
+  buildStepTree({1});
+}
+
+nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
+  if (BallPlay::leftToSetPiece(nalt::SWorldModel::getInstance().getPlayMode()))
+    return capable(false);
+  Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
+  if (BallPlay::teamMateTakesIt(rest))
+    return capable(false);
+  double toGoal = (rest - theirGoalMidpoint(nalt::Singleton<nalt::Localizer>::getInstance())).norm();
+  return capable(d_rangeMin <= toGoal && toGoal <= d_rangeMax);
+}
+
+void Attack::determineTarget(Eigen::Vector3d& first, Eigen::Vector3d& second) const {
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  Eigen::Vector3d post1 = localizer.getObject(nalt::Types::GOAL1THEM)->getPositionLocal(true);
+  Eigen::Vector3d post2 = localizer.getObject(nalt::Types::GOAL2THEM)->getPositionLocal(true);
+  Eigen::Vector3d middle = theirGoalMidpoint(localizer);
+  Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
+
+  // Normally their keeper.
+  nalt::rf<nalt::PlayerInfo> guard = Util::getClosestOpponentToLocal(middle);
+  if (guard) {
+    Eigen::Vector3d at = guard->getPositionLocal(true);
+    if (Util::isInTriangle(at, rest, post1, post2)) {
+      Eigen::Vector3d gap1 = (post1 + at) / 2;
+      Eigen::Vector3d gap2 = (at + post2) / 2;
+      if ((gap2 - rest).norm() > (gap1 - rest).norm()) {
+        first = (post1 + gap1) / 2;
+        second = (gap1 + at) / 2;
+      } else {
+        first = (at + gap2) / 2;
+        second = (gap2 + post2) / 2;
+      }
+      return;
+    }
+  }
+  first = (post1 + middle) / 2;
+  second = (middle + post2) / 2;
+}
+
+nalt::rf<nalt::StateNode> Attack::generateGoal(unsigned, unsigned) {
+  Eigen::Vector3d first, second;
+  determineTarget(first, second);
+  Eigen::Vector3d aim = (first + second) / 2;
+  Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
+  d_out.setVector(0, Util::normalizedOr(aim - rest));
+
+  nalt::Debugger& debugger = nalt::SDebugger::getInstance();
+  if (debugger.isEnabled()) {
+    nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+    Eigen::Vector4d const colour(0.2, 0.6, 0.8, 0.4);
+    Eigen::Vector3d ball = localizer.getBall()->getPositionGlobal(true);
+    Eigen::Vector3d firstGlobal = localizer.localToGlobal(first, true);
+    Eigen::Vector3d secondGlobal = localizer.localToGlobal(second, true);
+    debugger.draw(new nalt::Circle(firstGlobal, 0.1, colour, "Attack", 2));
+    debugger.draw(new nalt::Circle(secondGlobal, 0.1, colour, "Attack", 2));
+    debugger.draw(new nalt::Circle(localizer.localToGlobal(aim, true), 0.1, colour, "Attack", 2));
+    debugger.draw(new nalt::Circle(ball, 0.03, colour, "Attack", 2));
+    debugger.draw(new nalt::Polygon({ball, firstGlobal, secondGlobal}, colour, "Attack"));
+  }
+  return d_out.goal();
+}
+
+} // namespace vorn

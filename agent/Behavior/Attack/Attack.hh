@@ -1,0 +1,42 @@
+#ifndef VORN_ATTACK_HH
+#define VORN_ATTACK_HH
+
+#include "Behavior/Behavior.hh"
+#include "SlotGoal/SlotGoal.hh"
+
+#include <Eigen/Core>
+#include <string>
+
+namespace vorn {
+
+/// The shot on goal. Capable outside the set pieces when no team-mate is the one to play the ball and
+/// it will come to rest between "/attackrange/@min" (1.5 m) and "/attackrange/@max" (3.5 m) from their
+/// goal midpoint, bounds included. Its one slot, normally the gait-generator behaviour, gets "Type"
+/// "Kick" with "TargetKickDir" from the ball's rest point to the middle of the open part of the goal
+/// mouth: the middle half of the mouth, or, with the opponent nearest the goal midpoint standing in
+/// the shot's triangle, the middle half of the gap beside it nearer the ball (the one at their second
+/// post on a tie).
+class Attack : public nalt::Behavior {
+public:
+  Attack(std::string const& id, std::string const& behaviorTreeId);
+
+  /// The same for every step and slot.
+  nalt::rf<nalt::StateNode> generateGoal(unsigned step, unsigned slot) override;
+  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
+                                         nalt::rf<nalt::StateNode> goal) override;
+
+  /// The two ends of the segment to aim into, local and flat.
+  void determineTarget(Eigen::Vector3d& first, Eigen::Vector3d& second) const;
+
+  double getRangeMin() const { return d_rangeMin; }
+  double getRangeMax() const { return d_rangeMax; }
+
+private:
+  double d_rangeMin;
+  double d_rangeMax;
+  SlotGoal d_out;
+};
+
+} // namespace vorn
+
+#endif

@@ -1,0 +1,111 @@
+#include "Behavior/HoldFormation/HoldFormation.hh"
+
+#include "Debugger/Debugger.hh"
+#include "Formation/Formation.hh"
+#include "Localizer/Localizer.hh"
+#include "PCSelector/PCSelector.hh"
+#include "PlayerClass/PlayerClass.hh"
+#include "Shape/Lines.hh"
+#include "Util/Util.hh"
+#include "WorldModel/WorldModel.hh"
+#include "XVPlayerClass/XVPlayerClass.hh"
+
+#include <iostream>
+
+namespace vorn {
+
+namespace {
+
+enum { TARGET_X, TARGET_Y, TARGET_Z, FACE_X, FACE_Y, FACE_Z };
+
+// How far in front of its goal line a point leaves a crowded penalty area.
+double const outOfCrowdedArea = 2.5;
+// Where a point stays during kick-offs: just behind the centre line.
+double const kickOffLine = -0.1;
+double const avoidRadius = 1.0;
+
+bool isKickOff(nalt::Types::PlayMode mode) {
+  return mode == nalt::Types::KICKOFF_US || mode == nalt::Types::KICKOFF_THEM;
+}
+
+} // namespace
+
+HoldFormation::HoldFormation(std::string const& id, std::string const& behaviorTreeId)
+    : nalt::Behavior("HoldFormation", id, behaviorTreeId),
+      d_walk("Type", "Walk", {"TargetPosX", "TargetPosY", "TargetPosZ", "FaceDirX", "FaceDirY", "FaceDirZ"}),
+      d_empty(new nalt::StateNode()) {
+  buildStepTree({1});
+  d_empty->addDisjunct()->addConjunct();
+}
+
+HoldFormation::~HoldFormation() = default;
+
+nalt::ConfidenceInterval HoldFormation::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
+  nalt::WorldModel const& world = nalt::SWorldModel::getInstance();
+  nalt::Singleton<nalt::Localizer>::getInstance();
+  return capable(!isKickOff(world.getPlayMode()));
+}
+
+nalt::rf<nalt::StateNode> HoldFormation::generateGoal(unsigned, unsigned) {
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  nalt::Debugger& debugger = nalt::SDebugger::getInstance();
+  nalt::WorldModel const& world = nalt::SWorldModel::getInstance();
+  nalt::PCSelector& selector = nalt::SPCSelector::getInstance();
+
+  nalt::rf<XVPlayerClass> playerClass =
+      nalt::rf_dynamic_cast<XVPlayerClass>(nalt::PlayerClass::getPlayerClass(selector.getPlayerClass()));
+  nalt::rf<Formation> formation = playerClass ? playerClass->getFormation() : nalt::rf<Formation>();
+  if (!formation) {
+    std::cerr << "No formation loaded!" << std::endl;
+    return d_empty;
+  }
+
+  Eigen::Vector3d target = formation->getPositionGlobal();
+  Eigen::Vector3d me = localizer.getMe()->getPositionGlobal(true);
+  double const halfLength = world.getFieldLength() / 2;
+
+  // A crowded penalty area is left to those already in it.
+  if (Util::isInPenaltyArea(target, true, 0, 0) && !Util::isInPenaltyArea(me, true, 0, 0)) {
+    if (Util::countTeamMatesInPenaltyArea(true, 0, 0) > 2)
+      target.x() = -(halfLength - outOfCrowdedArea);
+  } else if (Util::isInPenaltyArea(target, false, 0, 0) && !Util::isInPenaltyArea(me, false, 0, 0) &&
+             Util::countTeamMatesInPenaltyArea(false, 0, 0) > 2) {
+    target.x() = halfLength - outOfCrowdedArea;
+  }
+  if (isKickOff(world.getPlayMode()) && target.x() > kickOffLine)
+    target.x() = kickOffLine;
+
+  Eigen::Vector3d local = localizer.globalToLocal(target, true);
+  Eigen::Vector3d const straight = local;
+  // Records that are not alive say nothing about where anything is: they are no obstacles.
+  nalt::rf<nalt::DynamicObjectInfo> const& ball = localizer.getBall();
+  bool bent = ball->alive && Util::checkAvoid(local, straight, ball, avoidRadius);
+  for (nalt::rf<nalt::PlayerInfo> const& mate : localizer.getTeamMates()) {
+    if (bent)
+      break;
+    if (mate->alive)
+      bent = Util::checkAvoid(local, straight, mate, avoidRadius);
+  }
+  Eigen::Vector3d face = formation->getFaceDirectionLocal();
+  // A formation that gives no number leaves nothing to walk to: the child stands.
+  if (!local.allFinite() || !face.allFinite())
+    return d_empty;
+
+  if (debugger.isEnabled()) {
+    Eigen::Vector3d bentGlobal = localizer.localToGlobal(local, true);
+    Eigen::Vector4d const colour(0, 0.2, 0, 1);
+    if ((me - target).norm() > 1)
+      debugger.draw(new nalt::LineSegment(me, bentGlobal, colour, "Formation.Target", 1));
+    debugger.draw(new nalt::LineSegment(bentGlobal, target, colour, "Formation.Target", 1));
+  }
+
+  d_walk.set(TARGET_X, local.x());
+  d_walk.set(TARGET_Y, local.y());
+  d_walk.set(TARGET_Z, local.z());
+  d_walk.set(FACE_X, face.x());
+  d_walk.set(FACE_Y, face.y());
+  d_walk.set(FACE_Z, face.z());
+  return d_walk.goal();
+}
+
+} // namespace vorn

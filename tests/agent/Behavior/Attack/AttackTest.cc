@@ -1,0 +1,109 @@
+#include "Behavior/Attack/Attack.hh"
+
+#include "Localizer/Localizer.hh"
+#include "Shape/Polygon.hh"
+#include "Shape/Round.hh"
+#include "support/GoalRecorder.hh"
+#include "support/PlayerScene.hh"
+#include "support/Skills.hh"
+
+#include <gtest/gtest.h>
+
+using nalt::Types;
+using testsupport::PlayerScene;
+using V = Eigen::Vector3d;
+
+namespace {
+
+/// The agent in front of their goal (midpoint (15, 0), posts at y = +-1.05) facing it.
+class AttackTest : public ::testing::Test {
+protected:
+  AttackTest() { scene.me(11, 0); }
+
+  nalt::rf<vorn::Attack> attack(std::string const& params = "") {
+    testsupport::useSkillConf("Attack", params);
+    return new vorn::Attack("skill", "tree");
+  }
+
+  V global(V const& local) const { return scene.localizer().localToGlobal(local, true); }
+  V kickDirGlobal(nalt::rf<nalt::StateNode> const& goal) const {
+    return scene.localizer().rotateLocalToGlobal(goal->getVector("TargetKickDir"));
+  }
+
+  PlayerScene scene;
+};
+
+} // namespace
+
+TEST_F(AttackTest, ShootsFromTheAttackRangeOutsideTheSetPieces) {
+  nalt::rf<vorn::Attack> skill = attack();
+  EXPECT_EQ(1.5, skill->getRangeMin());
+  EXPECT_EQ(3.5, skill->getRangeMax());
+  struct Case {
+    double toGoal;
+    bool capable;
+  } const cases[] = {{1.49, false}, {1.5, true}, {2.5, true}, {3.5, true}, {3.51, false}};
+  for (Case const& c : cases) {
+    scene.ball(15 - c.toGoal, 0);
+    EXPECT_EQ(c.capable, testsupport::capableNow(*skill)) << c.toGoal << " m";
+  }
+  scene.ball(12.5, 0);
+  for (Types::PlayMode mode :
+       {Types::KICKOFF_THEM, Types::KICKOFF_US, Types::FREEKICK_THEM, Types::GOAL_KICK_THEM,
+        Types::GOAL_KICK_US, Types::CORNER_KICK_THEM, Types::KICKIN_THEM}) {
+    scene.playMode(mode);
+    EXPECT_FALSE(testsupport::capableNow(*skill)) << Types::nameOf(mode);
+  }
+  scene.playMode(Types::FREEKICK_US);
+  EXPECT_TRUE(testsupport::capableNow(*skill));
+  // A team-mate nearer the ball shoots instead.
+  scene.mate(9, 12.3, 0.2);
+  EXPECT_FALSE(testsupport::capableNow(*skill));
+  // Another range.
+  scene.mate(9).dead();
+  scene.ball(10, 0);
+  EXPECT_TRUE(testsupport::capableNow(*attack("<attackrange min='4' max='6'/>")));
+}
+
+TEST_F(AttackTest, AnOpenGoalIsShotAtItsMiddle) {
+  scene.debugger().start();
+  scene.ball(12, 1);
+  // An opponent beside the goal, outside the shot's triangle.
+  scene.opponent(1, 14.5, 2);
+  nalt::rf<vorn::Attack> skill = attack();
+  V first, second;
+  skill->determineTarget(first, second);
+  EXPECT_LT((global(first) - V(15, 0.525, 0)).norm(), 1e-9);
+  EXPECT_LT((global(second) - V(15, -0.525, 0)).norm(), 1e-9);
+  nalt::rf<nalt::StateNode> goal = skill->generateGoal(0, 0);
+  EXPECT_EQ(testsupport::goalNames({"Type", "TargetKickDir*"}), testsupport::variableNames(*goal));
+  EXPECT_EQ("Kick", testsupport::textOf(*goal, "Type"));
+  EXPECT_LT((kickDirGlobal(goal) - V(3, -1, 0).normalized()).norm(), 1e-9);
+  EXPECT_EQ(4u, scene.debugger().shapesOf<nalt::Circle>().size());
+  auto shapes = scene.debugger().shapesOf<nalt::Polygon>();
+  ASSERT_EQ(1u, shapes.size());
+  EXPECT_EQ("Attack", shapes[0]->getName());
+}
+
+TEST_F(AttackTest, WithTheKeeperInTheWayItShootsIntoTheGapNearerTheBall) {
+  struct Case {
+    char const* what;
+    double ballY, keeperY;
+    V first, second;
+  } const cases[] = {
+      // Gap middles at (14.75, 0.675) and (14.75, -0.375): the one at the second post is nearer.
+      {"keeper left of the middle", 0, 0.3, {14.625, -0.0375, 0}, {14.875, -0.7125, 0}},
+      {"keeper right, ball left", 0.5, -0.3, {14.875, 0.7125, 0}, {14.625, 0.0375, 0}},
+      // Gaps equally near: the one at the second post.
+      {"keeper in the middle", 0, 0, {14.625, -0.2625, 0}, {14.875, -0.7875, 0}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.ball(12, c.ballY);
+    scene.opponent(1, 14.5, c.keeperY);
+    V first, second;
+    attack()->determineTarget(first, second);
+    EXPECT_LT((global(first) - c.first).norm(), 1e-9);
+    EXPECT_LT((global(second) - c.second).norm(), 1e-9);
+  }
+}
