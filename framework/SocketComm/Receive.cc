@@ -200,6 +200,8 @@ std::size_t SocketComm::readSome(std::size_t offset, std::size_t max) {
       noteData();
       return got;
     }
+    if (errno == ECONNRESET)
+      throw ConnectionDied();
     if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
       throw std::runtime_error(std::strerror(errno));
   }

@@ -54,6 +54,9 @@ void SocketComm::sendMessage(std::string const& text) {
       // A non-blocking descriptor: wait until there is room, as a blocking write would.
       pollfd room{d_socket.getHandle(), POLLOUT, 0};
       ::poll(&room, 1, -1);
+    } else if (errno == EPIPE || errno == ECONNRESET) {
+      // The server has gone: no later write will get through either.
+      throw ConnectionDied();
     } else if (errno != EINTR) {
       throw std::runtime_error(std::strerror(errno));
     }

@@ -42,18 +42,18 @@ TEST_F(LinkTest, SendJoinsEverythingQueuedIntoOneFrame) {
   EXPECT_EQ(2u, d_server.receivedFrameCount());
 }
 
-TEST_F(LinkTest, WritingToAClosedServerIsAnErrorNotASignal) {
+TEST_F(LinkTest, WritingToAClosedServerIsADeadConnectionNotASignal) {
   d_server.close();
   // The first writes may still be taken by the system before it learns that the peer is gone.
-  std::string error;
-  for (int attempt = 0; attempt < 100 && error.empty(); ++attempt) {
+  bool died = false;
+  for (int attempt = 0; attempt < 100 && !died; ++attempt) {
     try {
       d_comm.sendMessage("(syn)");
-    } catch (std::runtime_error const& e) {
-      error = e.what();
+    } catch (nalt::ConnectionDied const&) {
+      died = true;
     }
   }
-  EXPECT_TRUE(error == "Broken pipe" || error == "Connection reset by peer") << error;
+  EXPECT_TRUE(died);
 }
 
 } // namespace

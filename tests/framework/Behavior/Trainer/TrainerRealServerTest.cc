@@ -14,10 +14,10 @@
 #include "SocketComm/AgentSocketComm.hh"
 #include "SocketComm/TrainerSocketComm.hh"
 #include "WorldModel/WorldModel.hh"
-#include "support/LeagueServer.hh"
 #include "support/RecordingDebugger.hh"
 #include "support/TestBehaviors.hh"
 #include "support/TestData.hh"
+#include "trials/LeagueServer.hh"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -115,9 +115,9 @@ double lastBallDistance(std::vector<Seen> const& seen, std::size_t from, std::si
 }
 
 TEST_F(TrainerRealServer, RunsResetTheBallThePlayModeAndTheGameTime) {
-  if (std::string why = testsupport::LeagueServer::missing(); !why.empty())
+  if (std::string why = trials::LeagueServer::missing(); !why.empty())
     GTEST_SKIP() << why;
-  testsupport::LeagueServer server;
+  trials::LeagueServer server;
   TrainerSocketComm::port = server.monitorPort();
   testsupport::RecordingDebugger::install();
   HumanoidAgent::s_die = false;

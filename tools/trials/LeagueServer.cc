@@ -1,27 +1,22 @@
-#include "support/LeagueServer.hh"
+#include "trials/LeagueServer.hh"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
-extern char** environ;
-
-namespace testsupport {
+namespace trials {
 
 namespace {
 
@@ -38,9 +33,10 @@ std::string program() {
 
 /// Two distinct ports of 127.0.0.1 that nobody used a moment ago.
 void freePorts(int& first, int& second) {
-  int sockets[2];
-  int ports[2];
-  for (int i = 0; i < 2; ++i) {
+  int sockets[2] = {-1, -1};
+  int ports[2] = {0, 0};
+  std::string error;
+  for (int i = 0; i < 2 && error.empty(); ++i) {
     sockets[i] = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -48,11 +44,14 @@ void freePorts(int& first, int& second) {
     socklen_t size = sizeof address;
     if (sockets[i] == -1 || bind(sockets[i], reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         getsockname(sockets[i], reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      throw std::runtime_error(std::string("no free port: ") + std::strerror(errno));
+      error = std::strerror(errno);
     ports[i] = ntohs(address.sin_port);
   }
-  close(sockets[0]);
-  close(sockets[1]);
+  for (int fd : sockets)
+    if (fd != -1)
+      close(fd);
+  if (!error.empty())
+    throw std::runtime_error("no free port: " + error);
   first = ports[0];
   second = ports[1];
 }
@@ -101,12 +100,27 @@ std::string LeagueServer::missing() {
 }
 
 LeagueServer::LeagueServer(bool sync) {
-  std::string const home = prefix();
   std::string folder = (fs::temp_directory_path() / "league-server-XXXXXX").string();
   if (!mkdtemp(folder.data()))
     throw std::runtime_error("no folder for the server's settings: " + std::string(std::strerror(errno)));
   d_folder = folder;
+  std::string why;
+  try {
+    for (int tries = 0; tries < 3; ++tries)
+      if (start(sync, why))
+        return;
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(d_folder, ignored);
+    throw;
+  }
+  std::error_code ignored;
+  fs::remove_all(d_folder, ignored);
+  throw std::runtime_error(why);
+}
 
+bool LeagueServer::start(bool sync, std::string& why) {
+  std::string const home = prefix();
   // Its settings: copies of its own, in a HOME of its own.
   fs::path const settings = fs::path(d_folder) / ".simspark";
   fs::create_directories(settings);
@@ -123,91 +137,46 @@ LeagueServer::LeagueServer(bool sync) {
   if (sync)
     setRubyVariables(settings / "rcssserver3d.rb", {{"enableRealTimeMode", "false"}});
 
-  // Everything the child needs is made before the fork: after it, only exec.
-  std::string const script = (settings / "rcssserver3d.rb").string();
-  std::string const agentPort = std::to_string(d_agentPort);
-  std::string const monitorPort = std::to_string(d_monitorPort);
-  std::string const bin = program();
-  std::vector<char const*> argv = {bin.c_str(),       "--script-path", script.c_str(),      "--agent-port",
-                                   agentPort.c_str(), "--server-port", monitorPort.c_str(), nullptr};
-  std::vector<std::string> variables;
+  Launch launch;
+  launch.program = program();
+  launch.arguments = {"--script-path", (settings / "rcssserver3d.rb").string(),
+                      "--agent-port",  std::to_string(d_agentPort),
+                      "--server-port", std::to_string(d_monitorPort)};
   char const* libraries = std::getenv("LD_LIBRARY_PATH");
-  for (char** variable = environ; *variable; ++variable)
-    if (std::strncmp(*variable, "HOME=", 5) != 0 && std::strncmp(*variable, "LD_LIBRARY_PATH=", 16) != 0)
-      variables.push_back(*variable);
-  variables.push_back("HOME=" + d_folder);
-  variables.push_back("LD_LIBRARY_PATH=" + home + "/lib/simspark:" + home + "/lib/rcssserver3d" +
-                      (libraries && *libraries ? std::string(":") + libraries : std::string()));
-  std::vector<char const*> envp;
-  for (std::string const& variable : variables)
-    envp.push_back(variable.c_str());
-  envp.push_back(nullptr);
-  int logFile = open((d_folder + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  pid_t parent = getpid();
-
-  d_pid = fork();
-  if (d_pid == 0) {
-    // A session of its own, ended with the test process however that ends.
-    setsid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-      _exit(127);
-    if (chdir(d_folder.c_str()) != 0 || dup2(nothing, 0) == -1 || dup2(logFile, 1) == -1 ||
-        dup2(logFile, 2) == -1)
-      _exit(127);
-    execve(argv[0], const_cast<char* const*>(argv.data()), const_cast<char* const*>(envp.data()));
-    _exit(127);
-  }
-  close(logFile);
-  close(nothing);
-  if (d_pid == -1) {
-    fs::remove_all(d_folder);
-    throw std::runtime_error("cannot start the league server: " + std::string(std::strerror(errno)));
-  }
+  launch.environment = {"HOME=" + d_folder,
+                        "LD_LIBRARY_PATH=" + home + "/lib/simspark:" + home + "/lib/rcssserver3d" +
+                            (libraries && *libraries ? std::string(":") + libraries : std::string())};
+  launch.folder = d_folder;
+  launch.output = d_folder + "/server.log";
+  launch.errors = launch.output;
+  d_process = std::make_unique<Process>(launch);
 
   for (int tries = 0; tries < 300; ++tries) {
-    int status;
-    if (waitpid(d_pid, &status, WNOHANG) == d_pid) {
-      d_pid = -1;
-      ADD_FAILURE() << "the league server stopped at start-up:\n" << log();
-      fs::remove_all(d_folder);
-      throw std::runtime_error("the league server stopped at start-up");
+    if (!d_process->running()) {
+      why = "the league server stopped at start-up (" + d_process->fate() + "):\n" + logTail();
+      d_process.reset();
+      return false;
     }
     if (listening(d_agentPort) && listening(d_monitorPort))
-      return;
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ADD_FAILURE() << "the league server does not listen after 30 s:\n" << log();
+  why = "the league server does not listen after 30 s:\n" + logTail();
   stop();
-  throw std::runtime_error("the league server does not listen");
+  throw std::runtime_error(why);
 }
 
 LeagueServer::~LeagueServer() {
   stop();
-}
-
-void LeagueServer::stop() {
-  if (d_pid > 0) {
-    kill(d_pid, SIGINT);
-    int status;
-    bool ended = false;
-    for (int tries = 0; tries < 200 && !ended; ++tries) {
-      ended = waitpid(d_pid, &status, WNOHANG) == d_pid;
-      if (!ended)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!ended) {
-      kill(d_pid, SIGKILL);
-      waitpid(d_pid, &status, 0);
-    }
-    d_pid = -1;
-  }
   if (!d_folder.empty()) {
     std::error_code ignored;
     fs::remove_all(d_folder, ignored);
-    d_folder.clear();
   }
+}
+
+void LeagueServer::stop() {
+  if (d_process)
+    d_process->stop(SIGINT, 10.0);
 }
 
 std::string LeagueServer::log() const {
@@ -217,4 +186,22 @@ std::string LeagueServer::log() const {
   return text.str();
 }
 
-} // namespace testsupport
+std::string LeagueServer::logTail(int lines) const {
+  // A crash ends the log with a stack dump, which says less than the lines before it.
+  std::istringstream in(log());
+  std::vector<std::string> kept;
+  for (std::string line; std::getline(in, line);) {
+    bool const dump =
+        line.empty() || line.rfind("??", 0) == 0 || line.rfind("(Core) dumping", 0) == 0 ||
+        line == "(Core) exit" ||
+        (line.size() > 1 && line[0] == '[' && std::isdigit(static_cast<unsigned char>(line[1])));
+    if (!dump)
+      kept.push_back(line);
+  }
+  std::string tail;
+  for (std::size_t i = kept.size() > std::size_t(lines) ? kept.size() - lines : 0; i < kept.size(); ++i)
+    tail += kept[i] + "\n";
+  return tail;
+}
+
+} // namespace trials

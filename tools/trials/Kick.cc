@@ -1,0 +1,54 @@
+// The kick trial: a ball placed in front of a standing player, kicked toward the opponent goal.
+#include "trials/Steps.hh"
+
+#include <cmath>
+
+namespace trials {
+
+namespace {
+
+constexpr double s_ballAhead = 0.2;
+constexpr double s_ballRadius = 0.042;
+constexpr double s_kickTimeLimit = 30.0;
+/// A kicked ball has moved this far and then stayed within s_still for s_restTime.
+constexpr double s_kicked = 0.3;
+constexpr double s_still = 0.01;
+constexpr double s_restTime = 1.0;
+
+} // namespace
+
+void playKick(Arena& arena, TrialSettings const& settings, RunResult& result) {
+  Player& player = arena.join(s_trialTeam, 1, confFor(*findTrial("kick"), settings));
+  arena.run(1.0);
+  placeRobot(arena, player, -5, 0, 0, 2.0);
+  Robot const& robot = robotOf(arena, player);
+  Vec3 const spot{robot.torso.x + s_ballAhead * std::cos(robot.heading),
+                  robot.torso.y + s_ballAhead * std::sin(robot.heading), s_ballRadius};
+  arena.send(command::placeBall(spot));
+  arena.run(0.2);
+  setPlayMode(arena, "PlayOn");
+  Vec3 const start = arena.scene().ball;
+  Vec3 rest = start;
+  double restSince = arena.scene().seconds();
+  bool const kicked = arena.run(s_kickTimeLimit, [&](Scene const& scene) {
+    if (groundDistance(scene.ball, rest) > s_still) {
+      rest = scene.ball;
+      restSince = scene.seconds();
+    }
+    return groundDistance(rest, start) >= s_kicked && scene.seconds() - restSince >= s_restTime;
+  });
+  Vec3 const end = arena.scene().ball;
+  double const distance = groundDistance(start, end);
+  result.add("distance", "m", distance);
+  if (distance >= s_kicked) {
+    // Against the way to the middle of the opponent goal.
+    double const aim = std::atan2(0 - start.y, 15 - start.x);
+    double const went = std::atan2(end.y - start.y, end.x - start.x);
+    result.add("direction error", "deg", wrapAngle(went - aim) * 180 / M_PI);
+  }
+  if (!kicked)
+    result.notes.push_back("the ball did not come to rest after a kick within " +
+                           std::to_string(int(s_kickTimeLimit)) + " s");
+}
+
+} // namespace trials

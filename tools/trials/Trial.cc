@@ -1,0 +1,130 @@
+#include "trials/Trial.hh"
+
+#include "trials/Steps.hh"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <unistd.h>
+
+namespace trials {
+
+char const* const s_trialTeam = "Vornmantle";
+
+double RunResult::figure(std::string const& name) const {
+  for (Figure const& figure : figures)
+    if (figure.name == name)
+      return figure.value;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+std::vector<Trial> const& allTrials() {
+  static std::vector<Trial> const trials = {
+      {"stand", "connects, beams itself and stands for 10 s: falls, how far it moved", 5, playStand, false,
+       false},
+      {"walk", "walks 10 m forward from a standing start: speed, sideways drift, falls", 5, playWalk},
+      {"turn", "turns half round on the spot: time, drift, falls", 5, playTurn},
+      {"getup-front", "tips onto its front and gets up: time from lying to standing, success", 5,
+       playGetUpFront},
+      {"getup-back", "tips onto its back and gets up: time from lying to standing, success", 5,
+       playGetUpBack},
+      {"kick", "kicks a ball placed in front of it: distance, direction error", 5, playKick},
+      {"match", "two teams of 11 for the game time: goals, falls, stopped players, CPU and memory", 1,
+       playMatch, true, false},
+  };
+  return trials;
+}
+
+Trial const* findTrial(std::string const& name) {
+  for (Trial const& trial : allTrials())
+    if (trial.name == name)
+      return &trial;
+  return nullptr;
+}
+
+std::string confFor(Trial const& trial, TrialSettings const& settings) {
+  if (!settings.conf.empty() || !trial.ownConf)
+    return settings.conf;
+  return settings.confFolder + "/" + trial.name + ".xml";
+}
+
+std::string confForType(int type, TrialSettings const& settings) {
+  if (!settings.conf.empty() || type == 0)
+    return settings.conf;
+  return settings.confFolder + "/type" + std::to_string(type) + ".xml";
+}
+
+RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
+  RunResult result;
+  std::string const conf = confFor(trial, settings);
+  if (!conf.empty() && conf != "-" && access(conf.c_str(), R_OK) != 0) {
+    result.failure = "no configuration " + conf + " to play it with";
+    return result;
+  }
+  auto const start = std::chrono::steady_clock::now();
+  ArenaOptions options;
+  options.program = settings.program;
+  options.sync = settings.sync;
+  options.hangSeconds = settings.hangSeconds;
+  options.logFolder = settings.logFolder;
+  options.playerFaultEndsRun = !trial.toleratesPlayerFaults;
+  options.tick = settings.tick;
+  try {
+    Arena arena(options);
+    try {
+      trial.play(arena, settings, result);
+    } catch (Interrupted const&) {
+      throw;
+    } catch (RunFault const& fault) {
+      result.failure = fault.what();
+    }
+    result.simulationSeconds = arena.scene().seconds();
+    for (std::string const& event : arena.events())
+      if (result.failure.find(event) == std::string::npos)
+        result.events.push_back(event);
+    arena.shutdown();
+  } catch (Interrupted const&) {
+    throw;
+  } catch (RunFault const& fault) {
+    result.failure = fault.what();
+  }
+  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
+
+Robot const& robotOf(Arena& arena, Player const& player) {
+  if (Robot const* robot = arena.scene().find(player.side, player.unum))
+    return *robot;
+  // Its connection may close a moment before its end can be collected.
+  for (int tries = 0; tries < 20 && player.status == Player::Status::Playing; ++tries) {
+    arena.check();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (player.status != Player::Status::Playing)
+    throw RunFault(player.label + " " + statusName(player.status) + ": " + player.what);
+  throw RunFault(player.label + " left the field");
+}
+
+void placeRobot(Arena& arena, Player const& player, double x, double y, double heading,
+                double settleSeconds) {
+  Robot const& robot = robotOf(arena, player);
+  // Dropped from a little above where it stands, so no foot starts in the ground whatever its type.
+  double const z = robot.standing() ? robot.torso.z + 0.02 : 0.5;
+  arena.send(command::moveRobot(player.side, player.unum, x, y, z, heading));
+  arena.run(settleSeconds);
+}
+
+void setPlayMode(Arena& arena, std::string const& name) {
+  int const wanted = playModeNumber(name);
+  arena.send(command::playMode(name));
+  // The command acts in the next cycle; a few monitor steps at most.
+  if (!arena.run(2.0, [wanted](Scene const& scene) { return scene.playMode == wanted; }))
+    throw RunFault("the server did not take the play mode " + name);
+}
+
+double wrapAngle(double angle) {
+  return std::remainder(angle, 2 * M_PI);
+}
+
+} // namespace trials

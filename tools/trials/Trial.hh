@@ -1,0 +1,106 @@
+#ifndef TRIALS_TRIAL_HH
+#define TRIALS_TRIAL_HH
+
+#include "trials/Arena.hh"
+#include "trials/Scene.hh"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace trials {
+
+/// What every run of a trial is given.
+struct TrialSettings {
+  /// The player program.
+  std::string program;
+  /// The player's configuration file; empty: the trial's own (confFolder/<trial>.xml), or the
+  /// player's shipped one for trials that have none of their own.
+  std::string conf;
+  /// Where the trials' own configurations are.
+  std::string confFolder;
+  bool sync = true;
+  double hangSeconds = 20;
+  /// Game seconds a match runs.
+  double gameSeconds = 120;
+  /// Where a run keeps the players' output and the server's log; empty: nowhere.
+  std::string logFolder;
+  /// Progress while a run reads on (at most once a wall second).
+  std::function<void(Scene const&)> tick;
+};
+
+/// One measured value of a run.
+struct Figure {
+  std::string name;
+  std::string unit;
+  double value = 0;
+};
+
+/// What a match measured of one player.
+struct PlayerFigures {
+  std::string label;
+  int type = 0;
+  /// "playing" to the end, or how it stopped (exited, crashed, hung, never on the field).
+  std::string status;
+  std::string what;
+  int falls = 0;
+  /// CPU time per server cycle while the game ran, in milliseconds; negative when unknown.
+  double cpuPerCycleMs = -1;
+  /// Resident memory at the end, in MiB; negative when unknown.
+  double residentMiB = -1;
+};
+
+struct RunResult {
+  /// Why the run could not be measured; empty when it was.
+  std::string failure;
+  std::vector<Figure> figures;
+  std::vector<PlayerFigures> players;
+  /// What happened to players on the way (reported, not failures).
+  std::vector<std::string> events;
+  /// Remarks on the result ("did not walk 10 m").
+  std::vector<std::string> notes;
+  double wallSeconds = 0;
+  double simulationSeconds = 0;
+
+  bool failed() const { return !failure.empty(); }
+  /// The figure of that name; NaN when the run has none.
+  double figure(std::string const& name) const;
+  void add(std::string const& name, std::string const& unit, double value) {
+    figures.push_back({name, unit, value});
+  }
+};
+
+struct Trial {
+  std::string name;
+  /// One line: what it measures.
+  std::string description;
+  int defaultRuns = 5;
+  /// Plays one run in the arena: sets the scene, starts the player(s), measures.
+  std::function<void(Arena&, TrialSettings const&, RunResult&)> play;
+  /// Match-like: players that fail are reported, the run goes on.
+  bool toleratesPlayerFaults = false;
+  /// Whether it plays a configuration of its own (else the player's shipped one).
+  bool ownConf = true;
+};
+
+/// Every trial the tool knows, in the order "all" runs them.
+std::vector<Trial> const& allTrials();
+Trial const* findTrial(std::string const& name);
+
+/// The configuration a run of the trial uses; empty: the player's shipped one.
+std::string confFor(Trial const& trial, TrialSettings const& settings);
+/// The same for a robot of another type than the shipped configuration's (1 to 4): the trials'
+/// configuration "type<N>.xml".
+std::string confForType(int type, TrialSettings const& settings);
+
+/// One run of a trial on a server of its own; a fault ends it as a failed run, never as an
+/// exception (an interruption by the person excepted: Interrupted is passed on, after everything
+/// the run started has been stopped).
+RunResult runTrial(Trial const& trial, TrialSettings const& settings);
+
+/// The team name single-player trials play under.
+extern char const* const s_trialTeam;
+
+} // namespace trials
+
+#endif
