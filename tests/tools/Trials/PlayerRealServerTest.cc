@@ -70,9 +70,7 @@ TEST(PlayerRealServer, BeamsItselfAndStandsTenSecondsWithoutFalling) {
   EXPECT_LT(result.figure("moved"), 0.3);
 }
 
-// Disabled while the shipped walk falls within its first metres on the league's server (the walk
-// trial shows it); --gtest_also_run_disabled_tests runs it.
-TEST(PlayerRealServer, DISABLED_WalksThreeMetresForward) {
+TEST(PlayerRealServer, WalksThreeMetresForward) {
   SKIP_WHEN_UNAVAILABLE();
   TrialSettings const settings = playerSettings();
   Arena arena(playerOptions());
