@@ -11,6 +11,7 @@ namespace {
 constexpr double s_walkDistance = 10.0;
 constexpr double s_walkTimeLimit = 100.0;
 constexpr double s_turnTimeLimit = 60.0;
+char const* const s_relocatedNote = "moved outside the field by the referee after lying too long";
 
 Player& joinOne(Arena& arena, TrialSettings const& settings, char const* trial) {
   Player& player = arena.join(s_trialTeam, 1, confFor(*findTrial(trial), settings));
@@ -44,18 +45,27 @@ void playWalk(Arena& arena, TrialSettings const& settings, RunResult& result) {
   setPlayMode(arena, "PlayOn");
   Robot const start = robotOf(arena, player);
   double const startTime = arena.scene().seconds();
-  FallCounter falls;
-  bool const arrived = arena.run(s_walkTimeLimit, [&](Scene const&) {
-    Robot const& robot = robotOf(arena, player);
-    falls.see(robot);
-    return robot.torso.x - start.torso.x >= s_walkDistance;
+  double endTime = startTime;
+  // The figures are taken where it last stood: neither falling nor lying is walking.
+  Robot end = start;
+  Follower follower(start);
+  bool const stopped = arena.run(s_walkTimeLimit, [&](Scene const& scene) {
+    if (follower.see(robotOf(arena, player)))
+      return true;
+    if (!follower.down()) {
+      endTime = scene.seconds();
+      end = follower.last();
+    }
+    return follower.last().torso.x - start.torso.x >= s_walkDistance;
   });
-  Robot const& end = robotOf(arena, player);
-  double const time = arena.scene().seconds() - startTime;
-  result.add("speed", "m/s", (end.torso.x - start.torso.x) / time);
+  double const time = endTime - startTime;
+  result.add("speed", "m/s", time > 0 ? (end.torso.x - start.torso.x) / time : 0.0);
   result.add("drift", "m", end.torso.y - start.torso.y);
-  result.add("falls", "", falls.falls());
-  if (!arrived)
+  result.add("walked", "m", end.torso.x - start.torso.x);
+  result.add("falls", "", follower.falls());
+  if (follower.relocated())
+    result.notes.push_back(s_relocatedNote);
+  else if (!stopped)
     result.notes.push_back("did not walk 10 m in " + std::to_string(int(s_walkTimeLimit)) + " s");
 }
 
@@ -65,24 +75,27 @@ void playTurn(Arena& arena, TrialSettings const& settings, RunResult& result) {
   setPlayMode(arena, "PlayOn");
   Robot const start = robotOf(arena, player);
   double const startTime = arena.scene().seconds();
-  FallCounter falls;
+  Follower follower(start);
   double turned = 0;
   double heading = start.heading;
   bool const done = arena.run(s_turnTimeLimit, [&](Scene const&) {
-    Robot const& robot = robotOf(arena, player);
-    falls.see(robot);
+    if (follower.see(robotOf(arena, player)))
+      return true;
+    Robot const& robot = follower.last();
     turned += wrapAngle(robot.heading - heading);
     heading = robot.heading;
     return std::fabs(turned) >= M_PI;
   });
-  Robot const& end = robotOf(arena, player);
-  if (done)
+  Robot const& end = follower.last();
+  if (follower.relocated())
+    result.notes.push_back(s_relocatedNote);
+  else if (done)
     result.add("time", "s", arena.scene().seconds() - startTime);
   else
     result.notes.push_back("turned " + std::to_string(int(std::fabs(turned) * 180 / M_PI)) + " degrees in " +
                            std::to_string(int(s_turnTimeLimit)) + " s");
   result.add("drift", "m", groundDistance(start.torso, end.torso));
-  result.add("falls", "", falls.falls());
+  result.add("falls", "", follower.falls());
 }
 
 } // namespace trials

@@ -81,4 +81,18 @@ bool FallCounter::see(Robot const& robot) {
   return false;
 }
 
+bool Follower::see(Robot const& robot) {
+  // Further than a walking robot gets in a few monitor messages.
+  constexpr double relocationJump = 0.5;
+  if (d_relocated)
+    return true;
+  if (groundDistance(d_last.torso, robot.torso) > relocationJump) {
+    d_relocated = true;
+    return true;
+  }
+  d_falls.see(robot);
+  d_last = robot;
+  return false;
+}
+
 } // namespace trials

@@ -94,6 +94,26 @@ private:
   bool d_down = false;
 };
 
+/// Follows a robot through a motion trial: its falls, and the last place it reached by itself. The
+/// referee puts a player that lay too long outside the side line, a jump of metres between two
+/// monitor messages (0.04 s) that no step makes; from then on nothing more counts.
+class Follower {
+public:
+  explicit Follower(Robot const& start) : d_last(start) {}
+
+  /// Feeds one observation; true once the robot has been moved.
+  bool see(Robot const& robot);
+  Robot const& last() const { return d_last; }
+  bool relocated() const { return d_relocated; }
+  int falls() const { return d_falls.falls(); }
+  bool down() const { return d_falls.down(); }
+
+private:
+  Robot d_last;
+  FallCounter d_falls;
+  bool d_relocated = false;
+};
+
 } // namespace trials
 
 #endif

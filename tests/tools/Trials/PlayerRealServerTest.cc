@@ -70,9 +70,7 @@ TEST(PlayerRealServer, BeamsItselfAndStandsTenSecondsWithoutFalling) {
   EXPECT_LT(result.figure("moved"), 0.3);
 }
 
-// Disabled while the shipped walk goes sideways on the league's server (the walk trial shows
-// it); --gtest_also_run_disabled_tests runs it.
-TEST(PlayerRealServer, DISABLED_WalksThreeMetresForward) {
+TEST(PlayerRealServer, WalksThreeMetresForward) {
   SKIP_WHEN_UNAVAILABLE();
   TrialSettings const settings = playerSettings();
   Arena arena(playerOptions());
@@ -82,12 +80,12 @@ TEST(PlayerRealServer, DISABLED_WalksThreeMetresForward) {
   setPlayMode(arena, "PlayOn");
   Robot const start = robotOf(arena, player);
   FallCounter falls;
-  bool const walked = arena.run(60.0, [&](Scene const&) {
+  arena.run(60.0, [&](Scene const&) {
     Robot const& robot = robotOf(arena, player);
-    falls.see(robot);
-    return robot.torso.x - start.torso.x >= 3.0;
+    // A fall ends it: the referee would later put the lying robot metres away, outside the field.
+    return falls.see(robot) || robot.torso.x - start.torso.x >= 3.0;
   });
-  EXPECT_TRUE(walked) << "walked " << robotOf(arena, player).torso.x - start.torso.x << " m in 60 s";
+  EXPECT_GE(robotOf(arena, player).torso.x - start.torso.x, 3.0) << "within 60 s";
   EXPECT_EQ(0, falls.falls());
   EXPECT_LT(std::fabs(robotOf(arena, player).torso.y - start.torso.y), 1.0);
 }

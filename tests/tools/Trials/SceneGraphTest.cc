@@ -172,4 +172,28 @@ TEST(FallCounter, CountsAFallOnceUntilTheRobotStandsAgain) {
   EXPECT_TRUE(falls.down());
 }
 
+TEST(Follower, KeepsTheLastPlaceReachedBeforeTheRefereeMovesTheRobot) {
+  Robot start;
+  start.head.z = 0.54;
+  start.torso = {-12, 0, 0.38};
+  Robot step = start;
+  step.torso.x = -11.98;
+  Robot lying = step;
+  lying.torso = {-11.7, 0.1, 0.1};
+  lying.up = 0.1;
+  lying.head.z = 0.1;
+  // Where the referee puts shirt number 1 of the left team after it lay too long.
+  Robot moved = lying;
+  moved.torso = {-3.6, -10.5, 0.1};
+  Follower follower(start);
+  EXPECT_FALSE(follower.see(step));
+  EXPECT_FALSE(follower.see(lying));
+  EXPECT_TRUE(follower.see(moved));
+  EXPECT_TRUE(follower.see(lying)) << "nothing counts once it has been moved";
+  EXPECT_TRUE(follower.relocated());
+  EXPECT_EQ(1, follower.falls());
+  EXPECT_DOUBLE_EQ(-11.7, follower.last().torso.x);
+  EXPECT_DOUBLE_EQ(0.1, follower.last().torso.y);
+}
+
 } // namespace
