@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--player" && hasValue) {
       settings.program = argv[++i];
     } else if (arg == "--conf" && hasValue) {
-      settings.conf = argv[++i];
+      // The player runs in a folder of its own: a path relative to here would not reach the file.
+      settings.conf = std::filesystem::absolute(argv[++i]).string();
     } else if (arg == "--real-time") {
       settings.sync = false;
     } else if (arg == "--game-time" && hasValue && number(argv[i + 1], value)) {
