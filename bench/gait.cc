@@ -10,8 +10,8 @@
 #include "GaitGenerator/SimpleSineGaitGenerator.hh"
 #include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
 
-#include "Allocations.hh"
 #include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 #include "support/TestData.hh"
 
 #include <benchmark/benchmark.h>
@@ -74,9 +74,9 @@ void runGait(benchmark::State& state, vorn::GaitGenerator& gait, vorn::GaitParam
   std::size_t allocations = 0;
   for (auto _ : state) {
     clock.update();
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     gait.generate(&request);
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
     benchmark::DoNotOptimize(gait.getJointVelocities().data());
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
@@ -121,9 +121,9 @@ void BM_GaitBehaviorWalkCycle(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     clock.update();
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(behavior->run());
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -15,8 +15,8 @@
 #include "PortableParser/PortableParser.hh"
 #include "WorldModel/WorldModel.hh"
 
-#include "Allocations.hh"
 #include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 #include "support/TestData.hh"
 
 #include <benchmark/benchmark.h>
@@ -124,9 +124,9 @@ void runTree(benchmark::State& state, nalt::rf<nalt::BehaviorTree> Player::*tree
     if (cycle % player.d_messages.size() == 0)
       root->reset();
     player.receive(cycle++);
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(player.decide(root));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -149,11 +149,11 @@ void BM_TrajectoryGoals(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     player.receive(cycle++);
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     motion->preGenerateGoal(0);
     for (unsigned slot = 0; slot < nalt::Types::NJOINTS; ++slot)
       benchmark::DoNotOptimize(motion->generateGoal(0, slot));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -172,10 +172,10 @@ void BM_ProportionalMove(benchmark::State& state) {
   std::size_t cycle = 0;
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     pid->setGoal(goals[cycle++ % goals.size()]);
     benchmark::DoNotOptimize(pid->generateGoal(0, 0));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -7,8 +7,8 @@
 #include "Behavior/Pass/Pass.hh"
 #include "Behavior/ReflexKick/ReflexKick.hh"
 
-#include "Allocations.hh"
 #include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 
 #include <benchmark/benchmark.h>
 
@@ -56,9 +56,9 @@ void BM_PassScan(benchmark::State& state) {
   for (auto _ : state) {
     // Forgetting the remembered pass makes every cycle scan the whole fan.
     field.pass->reset();
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(field.pass->getCapability(field.none, field.none));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   if (field.pass->getMaxScoreIndex() == -1)
     state.SkipWithError("the scene gives no pass");
@@ -73,9 +73,9 @@ void BM_PassRemembered(benchmark::State& state) {
     state.SkipWithError("the pass is not remembered");
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(field.pass->getCapability(field.none, field.none));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -87,9 +87,9 @@ void BM_PassApproachGoal(benchmark::State& state) {
   field.pass->generateGoal(0, 0);
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(field.pass->generateGoal(0, 0).get());
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -100,9 +100,9 @@ void capabilityOf(benchmark::State& state, FullField& field, nalt::rf<nalt::Beha
   behavior->update();
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(behavior->getCapability(field.none, field.none));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -1,12 +1,9 @@
 // One cycle of perception on recorded server messages, as the main loop runs it: the parser fed
 // byte by byte, the Cochlea, the clock, the WorldModel, the AgentModel and the Kalman localiser.
-#include "AgentModel/AgentModel.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
 #include "PortableParser/PortableParser.hh"
-#include "WorldModel/WorldModel.hh"
 
 #include "support/BenchScene.hh"
+#include "support/SilentPlayer.hh"
 #include "support/TestData.hh"
 
 #include <benchmark/benchmark.h>
@@ -20,16 +17,7 @@ namespace {
 struct Player {
   Player() { scene.localizer().onBeam(new nalt::BeamEvent(Eigen::Vector3d(-10, 0, 0))); }
 
-  void decode(std::string const& message) {
-    d_parser.reset();
-    for (char c : message)
-      d_parser.parse(static_cast<unsigned char>(c));
-    d_parser.parse('\n');
-    nalt::SCochlea::getInstance().update(d_parser.getTop());
-    nalt::SClock::getInstance().update();
-    nalt::SWorldModel::getInstance().update();
-    nalt::SAgentModel::getInstance().update();
-  }
+  void decode(std::string const& message) { testsupport::perceive(d_parser, message); }
 
   benchsupport::BenchScene scene{1, "", "TeamA"};
   nalt::PortableParser d_parser;

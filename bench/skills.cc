@@ -11,8 +11,8 @@
 #include "Behavior/Keeper/Keeper.hh"
 #include "Util/Util.hh"
 
-#include "Allocations.hh"
 #include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -74,11 +74,11 @@ void BM_Decision(benchmark::State& state) {
   std::size_t allocations = 0;
   Muted muted;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     skill->update();
     benchmark::DoNotOptimize(skill->getCapability(field.none, field.none));
     benchmark::DoNotOptimize(skill->generateGoal(0, 0).get());
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -6,16 +6,13 @@
 #include "AgentModel/AgentModel.hh"
 #include "BehaviorFactory/BehaviorFactory.hh"
 #include "Cerebellum/Cerebellum.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
 #include "Conf/Conf.hh"
 #include "Localizer/Localizer.hh"
 #include "PortableParser/PortableParser.hh"
 #include "SocketComm/AgentSocketComm.hh"
 #include "VornAgent/VornAgent.hh"
-#include "WorldModel/WorldModel.hh"
 
-#include "Allocations.hh"
+#include "support/CountingMalloc.hh"
 #include "support/SilentPlayer.hh"
 #include "support/TestData.hh"
 
@@ -54,19 +51,12 @@ struct Player {
   }
 
   void cycle(std::string const& message) {
-    d_parser.reset();
-    for (char c : message)
-      d_parser.parse(static_cast<unsigned char>(c));
-    d_parser.parse('\n');
-    nalt::SCochlea::getInstance().update(d_parser.getTop());
-    nalt::SClock::getInstance().update();
-    nalt::SWorldModel::getInstance().update();
-    nalt::SAgentModel::getInstance().update();
+    testsupport::perceive(d_parser, message);
     nalt::Singleton<nalt::Localizer>::getInstance().update();
     nalt::SAgentModel::getInstance().predict();
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     d_agent->think();
-    d_thinkAllocations += benchsupport::s_allocations - before;
+    d_thinkAllocations += testsupport::s_mallocCalls - before;
     static_cast<Unconnected&>(nalt::SAgentSocketComm::getInstance()).drop();
   }
 
@@ -85,9 +75,9 @@ void run(benchmark::State& state, unsigned unum) {
   std::size_t allocations = 0;
   player.d_thinkAllocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     player.cycle(messages[next]);
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
     next = (next + 1) % messages.size();
   }
   state.SetLabel(std::to_string(messages.size()) + " messages");

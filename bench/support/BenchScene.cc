@@ -34,7 +34,7 @@ nalt::Localizer& BenchScene::localizer() const {
 }
 
 void BenchScene::spreadPlayers(Eigen::Vector2d const& origin, Eigen::Vector2d const& step,
-                          Eigen::Vector2d const& facing) {
+                               Eigen::Vector2d const& facing) {
   int k = 0;
   for (auto const& player : localizer().getPlayers()) {
     ++k;

@@ -5,6 +5,7 @@
 #include "Cochlea/Cochlea.hh"
 #include "Localizer/KalmanLocalizer.hh"
 #include "Parser/Parser.hh"
+#include "PortableParser/PortableParser.hh"
 #include "WorldModel/WorldModel.hh"
 
 namespace testsupport {
@@ -23,6 +24,17 @@ void startSilentPlayer(unsigned unum, std::string const& team) {
   nalt::SAgentModel::getInstance().setUnum(unum);
   nalt::SAgentModel::getInstance().initBody();
   nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
+}
+
+void perceive(nalt::PortableParser& parser, std::string const& message) {
+  parser.reset();
+  for (char c : message)
+    parser.parse(static_cast<unsigned char>(c));
+  parser.parse('\n');
+  nalt::SCochlea::getInstance().update(parser.getTop());
+  nalt::SClock::getInstance().update();
+  nalt::SWorldModel::getInstance().update();
+  nalt::SAgentModel::getInstance().update();
 }
 
 } // namespace testsupport

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace nalt {
+class PortableParser;
+}
+
 // Needs no test framework: the benchmarks and tools use it too.
 
 namespace testsupport {
@@ -30,6 +34,11 @@ public:
 /// with its body and the Kalman localiser. Where team is given, the Cochlea and the WorldModel know
 /// the team's name. Replaces whatever was there.
 void startSilentPlayer(unsigned unum, std::string const& team = "");
+
+/// The start of a cycle as the main loop runs it: the server's message fed to the parser byte by byte,
+/// as the server link feeds it, then the Cochlea, the clock, the WorldModel and the AgentModel
+/// updated. The localiser and the body's prediction are the caller's.
+void perceive(nalt::PortableParser& parser, std::string const& message);
 
 } // namespace testsupport
 
