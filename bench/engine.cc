@@ -10,7 +10,7 @@
 
 #include "support/TestClock.hh"
 
-#include "Allocations.hh"
+#include "support/CountingMalloc.hh"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -89,9 +89,9 @@ void runEngine(benchmark::State& state, Listeners listeners) {
         [&](nalt::rf<nalt::BehaviorEvent> const& e) { texts += e->toString().size(); });
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(engine.decide());
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   success.disconnect();
   progress.disconnect();

@@ -1,34 +1,18 @@
 // A formation's answer as the player asks for it every think cycle (its field point, its local point
 // and where to face), for each of the nine types on a full field: ten team-mates and eleven opponents
 // alive, an opponent holding the rolling ball.
-#include "AgentModel/AgentModel.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
-#include "Conf/Conf.hh"
-#include "Formation/AnchoredFormation.hh"
-#include "Formation/AttackerFormation.hh"
-#include "Formation/DefensiveFormation.hh"
-#include "Formation/ElasticFormation.hh"
-#include "Formation/ManMarkingFormation.hh"
-#include "Formation/NarrowZoneFormation.hh"
-#include "Formation/StaticFormation.hh"
-#include "Formation/WaitFormation.hh"
-#include "Formation/WingmanFormation.hh"
+#include "Formation/Formation.hh"
 #include "FormationFactory/FormationFactory.hh"
-#include "Localizer/KalmanLocalizer.hh"
 #include "Util/Util.hh"
 #include "WorldModel/WorldModel.hh"
 
-#include <benchmark/benchmark.h>
+#include "support/BenchScene.hh"
+#include "support/ConfText.hh"
+#include "support/Formations.hh"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <benchmark/benchmark.h>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -53,28 +37,9 @@ char const* const formations = R"(<conf>
 </conf>)";
 
 // Local estimates equal to the global ones: the cost does not depend on where the frames put things.
-void place(nalt::ObjectInfo& record, Eigen::Vector3d const& position, Eigen::Vector3d const& velocity) {
-  Eigen::VectorXd mu(6);
-  mu << position, velocity;
-  record.localDistribution->init(mu, Eigen::MatrixXd::Identity(6, 6));
-  record.globalDistribution->init(mu, Eigen::MatrixXd::Identity(6, 6));
-  if (auto* dynamic = dynamic_cast<nalt::DynamicObjectInfo*>(&record))
-    dynamic->alive = true;
-}
-
 struct FullField {
   FullField() {
-    nalt::SConf::initialize();
-    if (!nalt::SConf::getInstance().isLoaded())
-      throw std::runtime_error("no built-in configuration");
-    nalt::SCochlea::initialize();
-    nalt::SClock::initialize<nalt::RC3DClock>();
-    nalt::SWorldModel::initialize();
-    nalt::SAgentModel::initialize();
-    nalt::SAgentModel::getInstance().setUnum(1);
-    nalt::SAgentModel::getInstance().initBody();
-    nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
-    nalt::Localizer& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+    nalt::Localizer& localizer = scene.localizer();
     // The landmarks where they stand (FLAG1US first, the centre circle last): the frame directions
     // come from the goal posts.
     nalt::WorldModel const& world = nalt::SWorldModel::getInstance();
@@ -84,36 +49,14 @@ struct FullField {
                                          {fl, -fw, 0}, {-fl, gw, gh}, {-fl, -gw, gh},
                                          {fl, gw, gh}, {fl, -gw, gh}, {0, 0, 0}};
     for (size_t i = 0; i < localizer.getLandmarks().size(); ++i)
-      place(*localizer.getLandmarks()[i], landmarks[i], Eigen::Vector3d::Zero());
-    place(*localizer.getBall(), {-1, 2, 0.04}, {1, 0.5, 0});
-    int k = 0;
-    for (auto const& player : localizer.getPlayers()) {
-      ++k;
-      if (!player->isMe)
-        place(*player, {0.9 * (k % 7) - 4, 0.8 * (k / 7) - 3, 0}, Eigen::Vector3d::Zero());
-    }
+      benchsupport::place(*localizer.getLandmarks()[i], landmarks[i]);
+    benchsupport::place(*localizer.getBall(), {-1, 2, 0.04}, {1, 0.5, 0});
+    scene.spreadPlayers({-4, -3}, {0.9, 0.8});
     vorn::Util::s_possessor = localizer.getOpponents()[3];
 
     // The formations come from a configuration of their own, read once as start-up does.
-    std::string path = (std::filesystem::temp_directory_path() / "formation-bench-XXXXXX").string();
-    int fd = mkstemp(path.data());
-    if (fd < 0)
-      throw std::runtime_error("cannot make a temporary file");
-    close(fd);
-    std::ofstream(path) << formations;
-    nalt::SConf::getInstance().parseConf(path);
-    std::remove(path.c_str());
-    vorn::SFormationFactory::initialize();
-    vorn::FormationFactory& factory = vorn::SFormationFactory::getInstance();
-    factory.registerCreator("StaticFormation", &vorn::createFormation<vorn::StaticFormation>);
-    factory.registerCreator("AnchoredFormation", &vorn::createFormation<vorn::AnchoredFormation>);
-    factory.registerCreator("ElasticFormation", &vorn::createFormation<vorn::ElasticFormation>);
-    factory.registerCreator("NarrowZoneFormation", &vorn::createFormation<vorn::NarrowZoneFormation>);
-    factory.registerCreator("DefensiveFormation", &vorn::createFormation<vorn::DefensiveFormation>);
-    factory.registerCreator("WingmanFormation", &vorn::createFormation<vorn::WingmanFormation>);
-    factory.registerCreator("WaitFormation", &vorn::createFormation<vorn::WaitFormation>);
-    factory.registerCreator("AttackerFormation", &vorn::createFormation<vorn::AttackerFormation>);
-    factory.registerCreator("ManMarkingFormation", &vorn::createFormation<vorn::ManMarkingFormation>);
+    testsupport::useConf(formations);
+    testsupport::registerFormationTypes();
     // The defensive formation names its position number on the console.
     std::ostringstream console;
     std::streambuf* out = std::cout.rdbuf(console.rdbuf());
@@ -124,9 +67,9 @@ struct FullField {
   ~FullField() {
     vorn::Formation::s_formationById.clear();
     vorn::SFormationFactory::destroy();
-    vorn::Util::s_possessor.destroy();
-    nalt::Singleton<nalt::Localizer>::destroy();
   }
+
+  benchsupport::BenchScene scene{1};
 };
 
 void BM_Formation(benchmark::State& state) {

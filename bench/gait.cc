@@ -6,57 +6,17 @@
 #include "AgentModel/AgentModel.hh"
 #include "Behavior/PrimitiveBehavior/GaitGeneratorBehavior/GaitGeneratorBehavior.hh"
 #include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
-#include "Conf/Conf.hh"
 #include "GaitGenerator/IKLocusGaitGenerator.hh"
 #include "GaitGenerator/SimpleSineGaitGenerator.hh"
 #include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
-#include "Localizer/KalmanLocalizer.hh"
-#include "Util/Util.hh"
-#include "WorldModel/WorldModel.hh"
 
+#include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 #include "support/TestData.hh"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <unistd.h>
-
-namespace {
-
-std::size_t s_allocations = 0;
-
-} // namespace
-
-// Every heap allocation goes through malloc (operator new and Eigen's dynamic matrices alike).
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) {
-  ++s_allocations;
-  return __libc_malloc(size);
-}
-
-void* calloc(std::size_t count, std::size_t size) {
-  ++s_allocations;
-  return __libc_calloc(count, size);
-}
-
-void* realloc(void* p, std::size_t size) {
-  ++s_allocations;
-  return __libc_realloc(p, size);
-}
-
-void free(void* p) {
-  __libc_free(p);
-}
-}
+#include <string>
 
 namespace {
 
@@ -86,36 +46,20 @@ std::string configuration() {
 /// Shirt 2 with the shipped body standing straight, the ball 0.6 m ahead and a little to the right.
 struct Player {
   Player() {
-    std::string path = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
-    int fd = mkstemp(path.data());
-    close(fd);
-    std::ofstream(path) << configuration();
-    nalt::SConf::initialize();
-    nalt::SConf::getInstance().parseConf(path);
-    std::remove(path.c_str());
-    nalt::SCochlea::initialize();
     nalt::SClock::initialize<CycleClock>();
-    nalt::SWorldModel::initialize();
-    nalt::SAgentModel::initialize();
-    nalt::SAgentModel::getInstance().setUnum(2);
-    nalt::SAgentModel::getInstance().initBody();
     nalt::SAgentModel::getInstance().updatePosture(false, nalt::rf<nalt::BodyPart>(), false);
-    nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
     Eigen::VectorXd ball = Eigen::VectorXd::Zero(6);
     ball.head<3>() = Eigen::Vector3d(0.1, 0.6, -0.34);
-    nalt::Singleton<nalt::Localizer>::getInstance().getBall()->localDistribution->init(
-        ball, Eigen::MatrixXd::Identity(6, 6));
+    scene.localizer().getBall()->localDistribution->init(ball, Eigen::MatrixXd::Identity(6, 6));
     vorn::SGaitGeneratorFactory::initialize();
     vorn::SGaitGeneratorFactory::getInstance().registerCreator(
         "iklocus", &vorn::createGaitGenerator<vorn::IKLocusGaitGenerator>);
     vorn::SGaitGeneratorFactory::getInstance().createGaitGenerator();
   }
 
-  ~Player() {
-    vorn::SGaitGeneratorFactory::destroy();
-    vorn::Util::s_avoidFactors.clear();
-    nalt::Singleton<nalt::Localizer>::destroy();
-  }
+  ~Player() { vorn::SGaitGeneratorFactory::destroy(); }
+
+  benchsupport::BenchScene scene{2, configuration()};
 
   vorn::GaitGenerator& gait() { return *vorn::SGaitGeneratorFactory::getInstance().getGaitGenerator(); }
 };
@@ -130,9 +74,9 @@ void runGait(benchmark::State& state, vorn::GaitGenerator& gait, vorn::GaitParam
   std::size_t allocations = 0;
   for (auto _ : state) {
     clock.update();
-    std::size_t before = s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     gait.generate(&request);
-    allocations += s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
     benchmark::DoNotOptimize(gait.getJointVelocities().data());
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
@@ -177,9 +121,9 @@ void BM_GaitBehaviorWalkCycle(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     clock.update();
-    std::size_t before = s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(behavior->run());
-    allocations += s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

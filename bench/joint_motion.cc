@@ -3,7 +3,6 @@
 // joint) and the ArmsDown stance over the same joint behaviours. Each cycle first takes a small
 // server message (time and play mode), so the motion advances; BM_MessageOnly is that part alone.
 // "allocs" counts the heap allocations (malloc calls) of the measured work itself, per cycle.
-#include "AgentModel/AgentModel.hh"
 #include "Behavior/ArmsDown/ArmsDown.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
 #include "Behavior/MoveJoint.hh"
@@ -13,41 +12,17 @@
 #include "BehaviorTree/BehaviorTree.hh"
 #include "Clock/Clock.hh"
 #include "Cochlea/Cochlea.hh"
-#include "Conf/Conf.hh"
-#include "Debugger/Debugger.hh"
-#include "Localizer/KalmanLocalizer.hh"
-#include "Parser/Parser.hh"
 #include "PortableParser/PortableParser.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 #include "support/TestData.hh"
 
-#include "Allocations.hh"
-
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
-
-class SilentDebugger : public nalt::Debugger {
-public:
-  void init(int, char**) override {}
-  void start() override {}
-  void reDraw() override {}
-  void debug(std::string const&) override {}
-  void plot(std::string const&, float) override {}
-  void draw(nalt::rf<nalt::Shape>) override {}
-  void drawForPeriod(nalt::rf<nalt::Shape>, double) override {}
-  void drawUntil(nalt::rf<nalt::Shape>, double) override {}
-  bool isEnabled() const override { return false; }
-  bool isVerbose() const override { return false; }
-  void setVerbose(bool) override {}
-};
 
 /// Four key points per joint over 2.4 s, repeated every 3 s.
 std::string getUpMotion() {
@@ -89,24 +64,9 @@ std::string configuration() {
          slots + "</behavior>" + movers + "</behaviors></behavior-tree></conf>";
 }
 
+/// Shirt 2 with the shipped body, its trees those of configuration().
 struct Player {
   Player() {
-    std::string path = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
-    int fd = mkstemp(path.data());
-    close(fd);
-    std::ofstream(path) << configuration();
-    nalt::SConf::initialize();
-    nalt::SConf::getInstance().parseConf(path);
-    std::remove(path.c_str());
-    nalt::Parser::initialize();
-    nalt::SDebugger::initialize<SilentDebugger>();
-    nalt::SCochlea::initialize();
-    nalt::SClock::initialize<nalt::RC3DClock>();
-    nalt::SWorldModel::initialize();
-    nalt::SAgentModel::initialize();
-    nalt::SAgentModel::getInstance().setUnum(2);
-    nalt::SAgentModel::getInstance().initBody();
-    nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
     nalt::SBehaviorFactory::initialize();
     nalt::BehaviorFactory& factory = nalt::SBehaviorFactory::getInstance();
     factory.registerCreator("StandUpFront", &nalt::createBehavior<vorn::StandUpFront>);
@@ -131,7 +91,6 @@ struct Player {
   ~Player() {
     d_getUp = nullptr;
     d_stance = nullptr;
-    nalt::Singleton<nalt::Localizer>::destroy();
   }
 
   void receive(std::size_t cycle) {
@@ -148,6 +107,7 @@ struct Player {
     return root->achieveGoal();
   }
 
+  benchsupport::BenchScene d_scene{2, configuration()};
   nalt::PortableParser d_parser;
   nalt::rf<nalt::BehaviorTree> d_getUp;
   nalt::rf<nalt::BehaviorTree> d_stance;
@@ -164,9 +124,9 @@ void runTree(benchmark::State& state, nalt::rf<nalt::BehaviorTree> Player::*tree
     if (cycle % player.d_messages.size() == 0)
       root->reset();
     player.receive(cycle++);
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(player.decide(root));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -189,11 +149,11 @@ void BM_TrajectoryGoals(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     player.receive(cycle++);
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     motion->preGenerateGoal(0);
     for (unsigned slot = 0; slot < nalt::Types::NJOINTS; ++slot)
       benchmark::DoNotOptimize(motion->generateGoal(0, slot));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -212,10 +172,10 @@ void BM_ProportionalMove(benchmark::State& state) {
   std::size_t cycle = 0;
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     pid->setGoal(goals[cycle++ % goals.size()]);
     benchmark::DoNotOptimize(pid->generateGoal(0, 0));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

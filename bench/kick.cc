@@ -4,48 +4,22 @@
 // (its one pass rated) on the same field. "allocs" counts the heap allocations (malloc calls) per
 // cycle.
 #include "Behavior/Kick/Kick.hh"
-#include "AgentModel/AgentModel.hh"
 #include "Behavior/Pass/Pass.hh"
 #include "Behavior/ReflexKick/ReflexKick.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
-#include "Conf/Conf.hh"
-#include "Debugger/Debugger.hh"
-#include "Localizer/KalmanLocalizer.hh"
-#include "Util/Util.hh"
-#include "WorldModel/WorldModel.hh"
 
-#include "Allocations.hh"
+#include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 
 #include <benchmark/benchmark.h>
-#include <stdexcept>
-#include <string>
 
 namespace {
 
-class SilentDebugger : public nalt::Debugger {
-public:
-  void init(int, char**) override {}
-  void start() override {}
-  void reDraw() override {}
-  void debug(std::string const&) override {}
-  void plot(std::string const&, float) override {}
-  void draw(nalt::rf<nalt::Shape>) override {}
-  void drawForPeriod(nalt::rf<nalt::Shape>, double) override {}
-  void drawUntil(nalt::rf<nalt::Shape>, double) override {}
-  bool isEnabled() const override { return false; }
-  bool isVerbose() const override { return false; }
-  void setVerbose(bool) override {}
-};
-
 /// A record at the field point global, seen by the agent at (-0.3, 0) facing +x.
-void place(nalt::rf<nalt::DynamicObjectInfo> const& record, Eigen::Vector3d const& global) {
+void place(nalt::DynamicObjectInfo& record, Eigen::Vector3d const& global) {
+  benchsupport::place(record, global);
   Eigen::VectorXd mu = Eigen::VectorXd::Zero(6);
-  mu.head<3>() = global;
-  record->globalDistribution->init(mu, Eigen::MatrixXd::Identity(6, 6));
   mu.head<3>() = Eigen::Vector3d(-global.y(), global.x() + 0.3, global.z());
-  record->localDistribution->init(mu, Eigen::MatrixXd::Identity(6, 6));
-  record->alive = true;
+  record.localDistribution->init(mu, Eigen::MatrixXd::Identity(6, 6));
 }
 
 /// Shirt 2 with the shipped body and the built-in configuration (the pass and its kick with their
@@ -53,19 +27,8 @@ void place(nalt::rf<nalt::DynamicObjectInfo> const& record, Eigen::Vector3d cons
 /// the field.
 struct FullField {
   FullField() {
-    nalt::SConf::initialize();
-    if (!nalt::SConf::getInstance().isLoaded())
-      throw std::runtime_error("no built-in configuration");
-    nalt::SDebugger::initialize<SilentDebugger>();
-    nalt::SCochlea::initialize();
-    nalt::SClock::initialize<nalt::RC3DClock>();
-    nalt::SWorldModel::initialize();
-    nalt::SAgentModel::initialize();
-    nalt::SAgentModel::getInstance().setUnum(2);
-    nalt::SAgentModel::getInstance().initBody();
-    nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
-    nalt::Localizer& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
-    place(localizer.getBall(), {0, 0, 0});
+    nalt::Localizer& localizer = scene.localizer();
+    place(*localizer.getBall(), {0, 0, 0});
     // Team-mates 1 and 3 to 11, then opponents 1 to 11 (the agent is team-mate 2).
     static double const mates[][2] = {{-14, 0},    {-6, 4},     {-6, -4}, {-2, 6}, {-2, -6},
                                       {-0.8, 4.3}, {0.5, -4.4}, {6, 1.5}, {8, -2}, {10, 5}};
@@ -76,18 +39,13 @@ struct FullField {
       if (player->isMe)
         continue;
       double const* at = player->isOpponent ? opponents[o++] : mates[m++];
-      place(player, {at[0], at[1], 0});
+      place(*player, {at[0], at[1], 0});
     }
     pass = new vorn::Pass("pass", "bench");
     pass->addToSlot(new vorn::Kick("kick", "bench"), 1, 0);
   }
 
-  ~FullField() {
-    pass = nullptr;
-    vorn::Util::s_avoidFactors.clear();
-    nalt::Singleton<nalt::Localizer>::destroy();
-  }
-
+  benchsupport::BenchScene scene{2};
   nalt::rf<vorn::Pass> pass;
   nalt::rf<nalt::StateNode> none = new nalt::StateNode();
 };
@@ -98,9 +56,9 @@ void BM_PassScan(benchmark::State& state) {
   for (auto _ : state) {
     // Forgetting the remembered pass makes every cycle scan the whole fan.
     field.pass->reset();
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(field.pass->getCapability(field.none, field.none));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   if (field.pass->getMaxScoreIndex() == -1)
     state.SkipWithError("the scene gives no pass");
@@ -115,9 +73,9 @@ void BM_PassRemembered(benchmark::State& state) {
     state.SkipWithError("the pass is not remembered");
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(field.pass->getCapability(field.none, field.none));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -129,9 +87,9 @@ void BM_PassApproachGoal(benchmark::State& state) {
   field.pass->generateGoal(0, 0);
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(field.pass->generateGoal(0, 0).get());
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -142,9 +100,9 @@ void capabilityOf(benchmark::State& state, FullField& field, nalt::rf<nalt::Beha
   behavior->update();
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     benchmark::DoNotOptimize(behavior->getCapability(field.none, field.none));
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

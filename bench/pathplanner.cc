@@ -4,36 +4,12 @@
 #include "PathPlanner/PathPlanner.hh"
 #include "PolygonPaths/PathEnvironment.hh"
 
-#include "AgentModel/AgentModel.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
-#include "Conf/Conf.hh"
-#include "Debugger/Debugger.hh"
-#include "Localizer/KalmanLocalizer.hh"
-#include "WorldModel/WorldModel.hh"
+#include "support/BenchScene.hh"
 
 #include <benchmark/benchmark.h>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace {
-
-// Nothing is drawn: the planner builds its shapes only for an enabled debugger.
-class SilentDebugger : public nalt::Debugger {
-public:
-  void init(int, char**) override {}
-  void start() override {}
-  void reDraw() override {}
-  void debug(std::string const&) override {}
-  void plot(std::string const&, float) override {}
-  void draw(nalt::rf<nalt::Shape>) override {}
-  void drawForPeriod(nalt::rf<nalt::Shape>, double) override {}
-  void drawUntil(nalt::rf<nalt::Shape>, double) override {}
-  bool isEnabled() const override { return false; }
-  bool isVerbose() const override { return false; }
-  void setVerbose(bool) override {}
-};
 
 Eigen::Vector3d const TARGET(5, 0.3, 0);
 
@@ -49,20 +25,11 @@ Eigen::Vector3d opponentAt(int arrangement, int i) {
   return Eigen::Vector3d(i < 5 ? -1.5 : 1.5, -1.2 + 0.6 * (i % 5), 0);
 }
 
+// The agent beamed to (-5, 0), the opponents where the arrangement puts them. Nothing is drawn: the
+// planner builds its shapes only for an enabled debugger.
 struct Field {
   explicit Field(int arrangement) {
-    nalt::SConf::initialize();
-    if (!nalt::SConf::getInstance().isLoaded())
-      throw std::runtime_error("no built-in configuration");
-    nalt::SDebugger::initialize<SilentDebugger>();
-    nalt::SCochlea::initialize();
-    nalt::SClock::initialize<nalt::RC3DClock>();
-    nalt::SWorldModel::initialize();
-    nalt::SAgentModel::initialize();
-    nalt::SAgentModel::getInstance().setUnum(1);
-    nalt::SAgentModel::getInstance().initBody();
-    nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
-    nalt::Localizer& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+    nalt::Localizer& localizer = scene.localizer();
     localizer.onBeam(new nalt::BeamEvent(Eigen::Vector3d(-5, 0, 0)));
     int i = 0;
     for (nalt::rf<nalt::PlayerInfo> const& opponent : localizer.getOpponents()) {
@@ -72,7 +39,8 @@ struct Field {
       opponent->alive = true;
     }
   }
-  ~Field() { nalt::Singleton<nalt::Localizer>::destroy(); }
+
+  benchsupport::BenchScene scene{1};
 };
 
 void BM_PlanAroundElevenOpponents(benchmark::State& state) {

@@ -11,94 +11,36 @@
 #include "Behavior/Keeper/Keeper.hh"
 #include "Util/Util.hh"
 
-#include "AgentModel/AgentModel.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
-#include "Conf/Conf.hh"
-#include "Debugger/Debugger.hh"
-#include "Localizer/KalmanLocalizer.hh"
-#include "WorldModel/WorldModel.hh"
-
-#include "Allocations.hh"
+#include "support/BenchScene.hh"
+#include "support/CountingMalloc.hh"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
-#include <stdexcept>
-#include <string>
 #include <unistd.h>
 
 namespace {
-
-class SilentDebugger : public nalt::Debugger {
-public:
-  void init(int, char**) override {}
-  void start() override {}
-  void reDraw() override {}
-  void debug(std::string const&) override {}
-  void plot(std::string const&, float) override {}
-  void draw(nalt::rf<nalt::Shape>) override {}
-  void drawForPeriod(nalt::rf<nalt::Shape>, double) override {}
-  void drawUntil(nalt::rf<nalt::Shape>, double) override {}
-  bool isEnabled() const override { return false; }
-  bool isVerbose() const override { return false; }
-  void setVerbose(bool) override {}
-};
-
-/// The localiser's frames are still the start's: a record's local estimate is its field estimate.
-void place(nalt::rf<nalt::DynamicObjectInfo> const& record, Eigen::Vector3d const& at,
-           Eigen::Vector3d const& velocity = Eigen::Vector3d::Zero()) {
-  Eigen::VectorXd mu(6);
-  mu << at, velocity;
-  record->localDistribution->init(mu, Eigen::MatrixXd::Identity(6, 6));
-  record->globalDistribution->init(mu, Eigen::MatrixXd::Identity(6, 6));
-  record->alive = true;
-}
 
 /// Shirt 1 (the keeper, so the dive decides without its warning) with the shipped body and the
 /// built-in configuration; the ball rolls past just in front of it.
 struct FullField {
   FullField() {
-    nalt::SConf::initialize();
-    if (!nalt::SConf::getInstance().isLoaded())
-      throw std::runtime_error("no built-in configuration");
-    nalt::SDebugger::initialize<SilentDebugger>();
-    nalt::SCochlea::initialize();
-    nalt::SClock::initialize<nalt::RC3DClock>();
-    nalt::SWorldModel::initialize();
-    nalt::SAgentModel::initialize();
-    nalt::SAgentModel::getInstance().setUnum(1);
-    nalt::SAgentModel::getInstance().initBody();
-    nalt::Singleton<nalt::Localizer>::initialize<nalt::KalmanLocalizer>();
-    nalt::Localizer& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
-
+    nalt::Localizer& localizer = scene.localizer();
     for (auto const& landmark : localizer.getLandmarks())
       landmark->localDistribution->init(landmark->globalDistribution->getMu(),
                                         landmark->globalDistribution->getSigma());
-    place(localizer.getBall(), {0.3, 1.5, 0}, {0, -3, 0});
-    int k = 0;
-    for (auto const& player : localizer.getPlayers()) {
-      ++k;
-      if (player->isMe)
-        continue;
-      place(player, {1.3 * (k % 7) - 4, 1.1 * (k / 7) + 0.5, 0});
-      player->facing = Eigen::Vector3d(k % 2 ? 0.6 : -0.6, -0.8, 0);
-    }
+    benchsupport::place(*localizer.getBall(), {0.3, 1.5, 0}, {0, -3, 0});
+    scene.spreadPlayers({-4, 0.5}, {1.3, 1.1}, {0.6, -0.8});
     // Where the agent thinks it stands on the field: in our penalty area, so the dive weighs the path.
     Eigen::VectorXd me = Eigen::VectorXd::Zero(6);
     me(0) = -14;
     localizer.getMe()->globalDistribution->init(me, Eigen::MatrixXd::Identity(6, 6));
     nalt::rf<nalt::PlayerInfo> holder = localizer.getOpponents()[4];
-    place(holder, {0.3, 1.8, 0});
+    benchsupport::place(*holder, {0.3, 1.8, 0});
     vorn::Util::s_possessor = holder;
   }
 
-  ~FullField() {
-    vorn::Util::s_avoidFactors.clear();
-    vorn::Util::s_possessor.destroy();
-    nalt::Singleton<nalt::Localizer>::destroy();
-  }
-
+  benchsupport::BenchScene scene{1};
   nalt::rf<nalt::StateNode> none = new nalt::StateNode();
 };
 
@@ -132,11 +74,11 @@ void BM_Decision(benchmark::State& state) {
   std::size_t allocations = 0;
   Muted muted;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     skill->update();
     benchmark::DoNotOptimize(skill->getCapability(field.none, field.none));
     benchmark::DoNotOptimize(skill->generateGoal(0, 0).get());
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
   }
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }

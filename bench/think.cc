@@ -6,18 +6,14 @@
 #include "AgentModel/AgentModel.hh"
 #include "BehaviorFactory/BehaviorFactory.hh"
 #include "Cerebellum/Cerebellum.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
 #include "Conf/Conf.hh"
-#include "Debugger/Debugger.hh"
 #include "Localizer/Localizer.hh"
-#include "Parser/Parser.hh"
 #include "PortableParser/PortableParser.hh"
 #include "SocketComm/AgentSocketComm.hh"
 #include "VornAgent/VornAgent.hh"
-#include "WorldModel/WorldModel.hh"
 
-#include "Allocations.hh"
+#include "support/CountingMalloc.hh"
+#include "support/SilentPlayer.hh"
 #include "support/TestData.hh"
 
 #include <benchmark/benchmark.h>
@@ -29,21 +25,6 @@
 
 namespace {
 
-class SilentDebugger : public nalt::Debugger {
-public:
-  void init(int, char**) override {}
-  void start() override {}
-  void reDraw() override {}
-  void debug(std::string const&) override {}
-  void plot(std::string const&, float) override {}
-  void draw(nalt::rf<nalt::Shape>) override {}
-  void drawForPeriod(nalt::rf<nalt::Shape>, double) override {}
-  void drawUntil(nalt::rf<nalt::Shape>, double) override {}
-  bool isEnabled() const override { return false; }
-  bool isVerbose() const override { return false; }
-  void setVerbose(bool) override {}
-};
-
 // The server link without a server: what a cycle queues is dropped instead of sent.
 class Unconnected : public nalt::AgentSocketComm {
 public:
@@ -54,19 +35,10 @@ struct Player {
   explicit Player(unsigned unum) {
     nalt::SConf::initialize();
     nalt::SConf::getInstance().parseConf(testsupport::dataPath("teamplay/team.xml"));
-    nalt::Parser::initialize();
-    nalt::SDebugger::initialize<SilentDebugger>();
+    testsupport::startSilentPlayer(unum, "TeamA");
     nalt::SAgentSocketComm::initialize<Unconnected>();
-    nalt::SCochlea::initialize();
-    nalt::SCochlea::getInstance().setTeamName("TeamA");
-    nalt::SWorldModel::initialize();
-    nalt::SWorldModel::getInstance().setTeamName("TeamA");
-    nalt::SAgentModel::initialize();
     nalt::SBehaviorFactory::initialize();
     nalt::SCerebellum::initialize();
-    nalt::SClock::initialize<nalt::RC3DClock>();
-    nalt::SAgentModel::getInstance().setUnum(unum);
-    nalt::SAgentModel::getInstance().initBody();
     d_agent = std::make_unique<vorn::VornAgent>("TeamA", "", "127.0.0.1", 3100, unum);
     // Start-up and the console lines of the first cycles are not what is measured.
     std::ostringstream quiet;
@@ -79,19 +51,12 @@ struct Player {
   }
 
   void cycle(std::string const& message) {
-    d_parser.reset();
-    for (char c : message)
-      d_parser.parse(static_cast<unsigned char>(c));
-    d_parser.parse('\n');
-    nalt::SCochlea::getInstance().update(d_parser.getTop());
-    nalt::SClock::getInstance().update();
-    nalt::SWorldModel::getInstance().update();
-    nalt::SAgentModel::getInstance().update();
+    testsupport::perceive(d_parser, message);
     nalt::Singleton<nalt::Localizer>::getInstance().update();
     nalt::SAgentModel::getInstance().predict();
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     d_agent->think();
-    d_thinkAllocations += benchsupport::s_allocations - before;
+    d_thinkAllocations += testsupport::s_mallocCalls - before;
     static_cast<Unconnected&>(nalt::SAgentSocketComm::getInstance()).drop();
   }
 
@@ -110,9 +75,9 @@ void run(benchmark::State& state, unsigned unum) {
   std::size_t allocations = 0;
   player.d_thinkAllocations = 0;
   for (auto _ : state) {
-    std::size_t before = benchsupport::s_allocations;
+    std::size_t before = testsupport::s_mallocCalls;
     player.cycle(messages[next]);
-    allocations += benchsupport::s_allocations - before;
+    allocations += testsupport::s_mallocCalls - before;
     next = (next + 1) % messages.size();
   }
   state.SetLabel(std::to_string(messages.size()) + " messages");

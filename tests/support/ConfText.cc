@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace testsupport {
@@ -14,7 +14,8 @@ namespace testsupport {
 void useConf(std::string const& xml) {
   std::string path = (std::filesystem::temp_directory_path() / "nalt-conf-XXXXXX").string();
   int fd = mkstemp(path.data());
-  ASSERT_GE(fd, 0) << "cannot make a temporary file";
+  if (fd < 0)
+    throw std::runtime_error("cannot make a temporary file for a configuration");
   close(fd);
   std::ofstream(path) << xml;
   nalt::SConf::initialize();
@@ -33,8 +34,8 @@ void useParameters(std::string const& elements) {
 
 void useShippedConf() {
   nalt::SConf::initialize();
-  ASSERT_TRUE(nalt::SConf::getInstance().isLoaded())
-      << "no built-in configuration at " << nalt::Conf::builtinFile();
+  if (!nalt::SConf::getInstance().isLoaded())
+    throw std::runtime_error("no built-in configuration at " + nalt::Conf::builtinFile());
 }
 
 } // namespace testsupport

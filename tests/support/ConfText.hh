@@ -3,6 +3,8 @@
 
 #include <string>
 
+// Needs no test framework: the benchmarks use it too. Failures throw std::runtime_error.
+
 namespace testsupport {
 
 /// Makes the XML text the process-wide configuration (read through a temporary file).

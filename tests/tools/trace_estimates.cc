@@ -5,12 +5,10 @@
 //   trace_estimates write FILE      the trace of this build
 //   trace_estimates compare FILE    this build against FILE; fails on a difference above 1e-9
 #include "AgentModel/AgentModel.hh"
-#include "Clock/Clock.hh"
-#include "Cochlea/Cochlea.hh"
 #include "Localizer/KalmanLocalizer.hh"
 #include "PortableParser/PortableParser.hh"
-#include "WorldModel/WorldModel.hh"
 #include "support/RecordedGames.hh"
+#include "support/SilentPlayer.hh"
 
 #include <cmath>
 #include <cstdio>
@@ -126,14 +124,7 @@ void traceEstimates(Trace& trace, std::string const& game, int cycle) {
 
 /// One cycle as the main loop runs it, the message parsed as the server link feeds it.
 void cycle(nalt::PortableParser& parser, std::string const& message) {
-  parser.reset();
-  for (char c : message)
-    parser.parse(static_cast<unsigned char>(c));
-  parser.parse('\n');
-  nalt::SCochlea::getInstance().update(parser.getTop());
-  nalt::SClock::getInstance().update();
-  nalt::SWorldModel::getInstance().update();
-  nalt::SAgentModel::getInstance().update();
+  testsupport::perceive(parser, message);
   nalt::Singleton<nalt::Localizer>::getInstance().update();
   nalt::SAgentModel::getInstance().predict();
 }

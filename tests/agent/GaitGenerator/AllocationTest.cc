@@ -15,38 +15,7 @@
 #else
 #define GAIT_COUNTS_ALLOCATIONS 1
 
-namespace {
-
-std::size_t s_allocations = 0;
-
-} // namespace
-
-// Every heap allocation goes through malloc (operator new and Eigen's dynamic matrices alike).
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) {
-  ++s_allocations;
-  return __libc_malloc(size);
-}
-
-void* calloc(std::size_t count, std::size_t size) {
-  ++s_allocations;
-  return __libc_calloc(count, size);
-}
-
-void* realloc(void* p, std::size_t size) {
-  ++s_allocations;
-  return __libc_realloc(p, size);
-}
-
-void free(void* p) {
-  __libc_free(p);
-}
-}
+#include "support/CountingMalloc.hh"
 #endif
 
 using testsupport::GaitScene;
@@ -84,19 +53,19 @@ TEST(GaitAllocation, WalkKickStandAndTheBehaviourAllocateNothingPerCycle) {
     std::size_t allocations = 0;
     for (int cycle = 0; cycle < 40; ++cycle) {
       scene.cycle();
-      std::size_t before = s_allocations;
+      std::size_t before = testsupport::s_mallocCalls;
       gait.generate(&request);
       sine.generate(&request);
       if (cycle >= 20)
-        allocations += s_allocations - before;
+        allocations += testsupport::s_mallocCalls - before;
     }
     EXPECT_EQ(0u, allocations) << "request type " << request.type;
   }
 
-  std::size_t before = s_allocations;
+  std::size_t before = testsupport::s_mallocCalls;
   for (int cycle = 0; cycle < 20; ++cycle)
     behavior->run();
-  EXPECT_EQ(0u, s_allocations - before) << "the gait behaviour";
+  EXPECT_EQ(0u, testsupport::s_mallocCalls - before) << "the gait behaviour";
   vorn::SGaitGeneratorFactory::destroy();
 #endif
 }
