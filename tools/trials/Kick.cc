@@ -20,13 +20,14 @@ constexpr double s_restTime = 1.0;
 void playKick(Arena& arena, TrialSettings const& settings, RunResult& result) {
   Player& player = arena.join(s_trialTeam, 1, confFor(*findTrial("kick"), settings));
   arena.run(1.0);
-  placeRobot(arena, player, -5, 0, 0, 2.0);
-  Robot const& robot = robotOf(arena, player);
-  Vec3 const spot{robot.torso.x + s_ballAhead * std::cos(robot.heading),
-                  robot.torso.y + s_ballAhead * std::sin(robot.heading), s_ballRadius};
-  arena.send(command::placeBall(spot));
-  arena.run(0.2);
+  // Before the kick-off the referee holds the ball on the centre spot: the game runs first.
   setPlayMode(arena, "PlayOn");
+  // Robot and ball together: a player that walks to the ball finds it in front of it.
+  Vec3 const spot{-5 + s_ballAhead, 0, s_ballRadius};
+  arena.send(command::placeBall(spot));
+  placeRobot(arena, player, -5, 0, 0, 0.0);
+  // The ball shows where it was put a few monitor steps later.
+  arena.run(1.0, [&](Scene const& scene) { return groundDistance(scene.ball, spot) < 0.01; });
   Vec3 const start = arena.scene().ball;
   Vec3 rest = start;
   double restSince = arena.scene().seconds();

@@ -87,6 +87,19 @@ TEST_F(StandInRun, HandshakeStartUpAndCyclesWithTheShippedConfigurationFixedPort
   EXPECT_EQ(3u + 60u, d_server.receivedFrameCount());
 }
 
+TEST_F(StandInRun, TheKickTrialsTreeBuildsTheShippedKicksAndCyclesFixedPort) {
+  script(d_server, game(3 + 60));
+  stopAfter(60);
+  std::string conf = nalt::Conf::builtinFile();
+  conf = conf.substr(0, conf.rfind('/')) + "/trials/kick.xml";
+  ProgramRun run(args(conf));
+  // The key-frame kicks, their joint movers and the gait's kick table all load into a team tree.
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("Found kick: kick forward-left\nFound kick: kick forward-right\n"));
+  EXPECT_THAT(run.err, testing::Not(HasSubstr("Error caught")));
+  EXPECT_EQ(3u + 60u, d_server.receivedFrameCount());
+}
+
 TEST_F(StandInRun, FewerPlayerClassesThanPlayersEndTheStartUpFixedPort) {
   script(d_server, game(3 + 5));
   ProgramRun run(args(testsupport::dataPath("program/ten-classes.xml")));
