@@ -28,7 +28,7 @@ char const* const s_usage =
     "                    built with it)\n"
     "  --conf FILE       the player's configuration for every run (default: the trial's own,\n"
     "                    trials/TRIAL.xml of the configuration folder; stand and match play the\n"
-    "                    shipped one, a match's players 6-8 and 9-11 on robot types 1 and 2)\n"
+    "                    shipped one, a match's shirts 5-7, 8-9, 10-11 on robot types 1, 2, 3)\n"
     "  --real-time       the server at 50 cycles a second instead of sync mode\n"
     "  --game-time S     game seconds of a match (default 120)\n"
     "  --csv FILE        also write every figure to FILE as comma-separated values\n"

@@ -2,6 +2,7 @@
 #include "trials/ProcFs.hh"
 #include "trials/Steps.hh"
 
+#include <cmath>
 #include <map>
 
 namespace trials {
@@ -16,10 +17,10 @@ constexpr double s_cycle = 0.02;
 
 void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
   // One after another: two robots made in the same cycle collide where the server makes them. A
-  // full team needs three robot types (at most seven of one).
+  // full team needs three robot types (at most seven of one, nine of two).
   for (char const* team : s_teams)
     for (int unum = 1; unum <= s_playersPerTeam; ++unum)
-      arena.join(team, unum, confForType(unum <= 5 ? 0 : unum <= 8 ? 1 : 2, settings));
+      arena.join(team, unum, confForType(robotTypeForShirt(unum), settings));
   arena.run(2.0);
 
   std::map<Player const*, FallCounter> falls;
@@ -30,11 +31,19 @@ void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
   double const kickOff = arena.scene().seconds();
   arena.send(command::kickOff(Side::Left));
   bool secondHalf = false;
+  // How far the ball went: whether the teams play it at all (steps under 5 mm are the server's jitter).
+  double ballTravel = 0;
+  Vec3 ballBefore = arena.scene().ball;
   // The game clock stands while nobody kicks off: a bound in simulation time as well.
   arena.run(2 * settings.gameSeconds + 60, [&](Scene const& scene) {
     for (auto const& player : arena.players())
       if (Robot const* robot = scene.find(player->side, player->unum))
         falls[player.get()].see(*robot);
+    double const step = std::hypot(scene.ball.x - ballBefore.x, scene.ball.y - ballBefore.y);
+    if (step >= 0.005) {
+      ballTravel += step;
+      ballBefore = scene.ball;
+    }
     if (!secondHalf && scene.half == 2 && scene.playMode == playModeNumber("BeforeKickOff")) {
       arena.send(command::kickOff(Side::Right));
       secondHalf = true;
@@ -73,6 +82,7 @@ void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
   result.add("goals right", "", arena.scene().scoreRight);
   result.add("game time", "s", arena.scene().gameTime);
   result.add("falls", "", totalFalls);
+  result.add("ball travelled", "m", ballTravel);
   result.add("players stopped", "", stopped);
 }
 

@@ -55,6 +55,10 @@ std::string confForType(int type, TrialSettings const& settings) {
   return settings.confFolder + "/type" + std::to_string(type) + ".xml";
 }
 
+int robotTypeForShirt(int unum) {
+  return unum <= 4 ? 0 : unum <= 7 ? 1 : unum <= 9 ? 2 : 3;
+}
+
 RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
   RunResult result;
   std::string const conf = confFor(trial, settings);

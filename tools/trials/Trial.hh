@@ -92,6 +92,9 @@ std::string confFor(Trial const& trial, TrialSettings const& settings);
 /// The same for a robot of another type than the shipped configuration's (1 to 4): the trials'
 /// configuration "type<N>.xml".
 std::string confForType(int type, TrialSettings const& settings);
+/// The robot type a team's shirt number plays on: four types (shirts 1-4, 5-7, 8-9, 10-11), within
+/// the league's rules (at most seven of one type and nine of two, at least three types).
+int robotTypeForShirt(int unum);
 
 /// One run of a trial on a server of its own; a fault ends it as a failed run, never as an
 /// exception (an interruption by the person excepted: Interrupted is passed on, after everything

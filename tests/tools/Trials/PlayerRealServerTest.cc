@@ -105,7 +105,7 @@ TEST(PlayerRealServer, GetsUpFromItsFrontAndFromItsBack) {
   }
 }
 
-TEST(PlayerRealServer, ATeamOfElevenOnThreeRobotTypesGetsItsShirtNumbers) {
+TEST(PlayerRealServer, ATeamOfElevenOnFourRobotTypesGetsItsShirtNumbers) {
   SKIP_WHEN_UNAVAILABLE();
   TrialSettings const settings = playerSettings();
   // Eleven players beaming before kick-off make the server's abort in its beam code likely: a
@@ -114,7 +114,7 @@ TEST(PlayerRealServer, ATeamOfElevenOnThreeRobotTypesGetsItsShirtNumbers) {
     try {
       Arena arena(playerOptions());
       for (int unum = 1; unum <= 11; ++unum) {
-        int const type = unum <= 5 ? 0 : unum <= 8 ? 1 : 2;
+        int const type = robotTypeForShirt(unum);
         Player const& player = arena.join("Vornmantle", unum, confForType(type, settings));
         ASSERT_EQ(Side::Left, player.side);
         Robot const* robot = arena.scene().find(Side::Left, unum);
