@@ -49,9 +49,9 @@ void AgentDataComm::handleReadMsg(boost::system::error_code const& error, std::s
   }
   d_readBody[n] = '\0';
   MsgType type = 0;
-  std::memcpy(&type, d_readBody.data(), sizeof type);
+  std::memcpy(&type, d_readBody.get(), sizeof type);
   std::cout << "(AgentDataComm::handleReadMsg) Got something of type: " << type << std::endl;
-  char const* text = d_readBody.data() + sizeof type;
+  char const* text = d_readBody.get() + sizeof type;
   if (type == s_dataType) {
     d_hasNewData = true;
     d_receivedData = text;

@@ -24,8 +24,8 @@ void putBigEndian(char* out, std::uint32_t value) {
 }
 
 Comm::Comm(boost::asio::io_service& service)
-    : d_socket(service), d_connected(false), d_readPrefix{}, d_readBody(s_bufferSize + 1),
-      d_writeBuffer(s_bufferSize) {}
+    : d_socket(service), d_connected(false), d_readPrefix{}, d_readBody(new char[s_bufferSize + 1]),
+      d_writeBuffer(new char[s_bufferSize]) {}
 
 Comm::~Comm() {
   shutdown();
@@ -64,7 +64,7 @@ bool Comm::sendMsg(MsgType type, char const* payload, int n) {
   if (n > 0 && !payload)
     throw std::invalid_argument("(Comm::sendMsg) No payload for " + std::to_string(n) + " bytes");
 
-  char* frame = d_writeBuffer.data();
+  char* frame = d_writeBuffer.get();
   putBigEndian(frame, static_cast<std::uint32_t>(n + 4));
   std::memcpy(frame + 4, &type, sizeof type);
   if (n > 0)
@@ -119,9 +119,9 @@ void Comm::handleReadPref(boost::system::error_code const& error) {
     d_connected = false;
     return;
   }
-  std::memset(d_readBody.data(), 0, s_clearedBody);
+  std::memset(d_readBody.get(), 0, s_clearedBody);
   boost::asio::async_read(
-      d_socket, boost::asio::buffer(d_readBody.data(), length),
+      d_socket, boost::asio::buffer(d_readBody.get(), length),
       [this](boost::system::error_code const& error, std::size_t n) { handleReadMsg(error, n); });
 }
 

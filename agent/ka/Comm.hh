@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace ka {
 
@@ -72,9 +72,10 @@ protected:
   boost::asio::ip::tcp::socket d_socket;
   bool d_connected;
   unsigned char d_readPrefix[4];
-  /// s_bufferSize bytes and a terminating zero.
-  std::vector<char> d_readBody;
-  std::vector<char> d_writeBuffer;
+  /// s_bufferSize bytes and a terminating zero. Neither buffer is cleared when made: a page of
+  /// them costs memory only once a frame reaches it, and most players never use the link.
+  std::unique_ptr<char[]> d_readBody;
+  std::unique_ptr<char[]> d_writeBuffer;
 
 private:
   void handleReadPref(boost::system::error_code const& error);

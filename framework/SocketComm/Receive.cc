@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace nalt {
 
@@ -180,18 +181,16 @@ void SocketComm::skip(std::size_t count) {
 }
 
 // Reads what is there (at least one byte), waiting for data when there is none yet. A blocking read
-// alone would wait for ever on a server that stays connected and says nothing.
+// alone would wait for ever on a server that stays connected and says nothing, so the read's own
+// wait is bounded (s_readWaitMs); once it runs out, polls measure the wait against the silence limit.
+// Data that arrives in time then costs one system call, the read that waits for it.
 std::size_t SocketComm::readSome(std::size_t offset, std::size_t max) {
-  int wait = 0;
+  if (d_timedHandle != d_socket.getHandle())
+    boundReadWait();
+  bool mayBlock = d_readWaitBounded;
   for (;;) {
-    pollfd ready{d_socket.getHandle(), POLLIN, 0};
-    int events = ::poll(&ready, 1, wait);
-    if (events < 0 && errno != EINTR)
-      throw std::runtime_error(std::strerror(errno));
-    if (events <= 0) {
-      wait = checkSilence();
-      continue;
-    }
+    if (!mayBlock)
+      waitForData();
     unsigned got =
         d_socket.read(reinterpret_cast<char*>(d_buffer.data() + offset), static_cast<unsigned>(max));
     if (got == 0)
@@ -204,7 +203,29 @@ std::size_t SocketComm::readSome(std::size_t offset, std::size_t max) {
       throw ConnectionDied();
     if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
       throw std::runtime_error(std::strerror(errno));
+    mayBlock = false;
   }
+}
+
+void SocketComm::waitForData() {
+  int wait = 0;
+  for (;;) {
+    pollfd ready{d_socket.getHandle(), POLLIN, 0};
+    int events = ::poll(&ready, 1, wait);
+    if (events < 0 && errno != EINTR)
+      throw std::runtime_error(std::strerror(errno));
+    if (events > 0)
+      return;
+    wait = checkSilence();
+  }
+}
+
+void SocketComm::boundReadWait() {
+  d_timedHandle = d_socket.getHandle();
+  timeval wait{};
+  wait.tv_usec = s_readWaitMs * 1000;
+  // Without the bound every read waits in a poll first, as it must.
+  d_readWaitBounded = ::setsockopt(d_timedHandle, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
 }
 
 void SocketComm::noteData() {

@@ -21,7 +21,7 @@ wexo::TimeVal systemTime() {
 
 SocketComm::SocketComm()
     : d_buffer(s_bufferSize), d_keptAt(0), d_kept(0), d_parseInput(true), d_timeSource(systemTime),
-      d_lastData(d_timeSource()) {
+      d_lastData(d_timeSource()), d_timedHandle(-1), d_readWaitBounded(false) {
   Parser::initialize();
 }
 
@@ -78,6 +78,7 @@ void SocketComm::parseInput(bool parse) {
 }
 
 void SocketComm::initConnection() {
+  d_timedHandle = -1;
   int flags = fcntl(d_socket.getHandle(), F_GETFL);
   if (flags != -1)
     fcntl(d_socket.getHandle(), F_SETFL, flags);

@@ -36,6 +36,8 @@ public:
   static constexpr std::size_t s_maxPayload = 65534;
   /// Seconds without data after which the server counts as gone.
   static constexpr float s_silenceLimit = 5.0f;
+  /// Milliseconds a blocking read waits before the silence limit is looked at.
+  static constexpr int s_readWaitMs = 250;
 
   SocketComm();
   virtual ~SocketComm();
@@ -62,7 +64,10 @@ public:
   void initConnection();
 
   wexo::Socket& getSocket() { return d_socket; }
-  void setSocket(wexo::Socket const& socket) { d_socket = socket; }
+  void setSocket(wexo::Socket const& socket) {
+    d_socket = socket;
+    d_timedHandle = -1;
+  }
   wexo::SocketAddress& getAddress() { return d_address; }
   void setAddress(wexo::SocketAddress const& address) { d_address = address; }
 
@@ -81,6 +86,10 @@ private:
   std::size_t readChunk(std::size_t max);
   void skip(std::size_t count);
   std::size_t readSome(std::size_t offset, std::size_t max);
+  /// Polls until there is data, throwing the silence error once the limit has passed.
+  void waitForData();
+  /// Bounds the wait of a blocking read on the descriptor (d_readWaitBounded says whether it worked).
+  void boundReadWait();
   void noteData();
   /// Milliseconds until the silence limit passes; throws the silence error when it has.
   int checkSilence();
@@ -97,6 +106,9 @@ private:
   wexo::TimeVal d_checkTime;
   wexo::Socket d_socket;
   wexo::SocketAddress d_address;
+  /// The descriptor whose read wait was bounded last (-1: none yet).
+  int d_timedHandle;
+  bool d_readWaitBounded;
 };
 
 } // namespace nalt

@@ -1,7 +1,10 @@
 #include "LinkFixture.hh"
 
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace linktest {
@@ -84,6 +87,27 @@ TEST_F(LinkTest, DropsFramesLongerThanTheLimit) {
     }
     EXPECT_EQ(" (next)", receiveText()) << c.length;
   }
+}
+
+TEST_F(LinkTest, HearsAServerThatAnswersAfterTheReadsOwnWaitRanOut) {
+  // The blocking read waits a bounded time, then polls take over until the silence limit: data that
+  // comes later than the read's wait, whole or as the rest of a frame, is still received.
+  auto late = [this](std::string const& bytes) {
+    return std::thread([this, bytes] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2 * nalt::SocketComm::s_readWaitMs));
+      d_server.sendRaw(bytes);
+    });
+  };
+  std::thread whole = late(StandInServer::frame("(late)"));
+  EXPECT_EQ(" (late)", receiveText());
+  whole.join();
+
+  std::string const split = StandInServer::frame("(later)");
+  d_server.sendRaw(split.substr(0, 6));
+  d_server.waitUntilDelivered();
+  std::thread rest = late(split.substr(6));
+  EXPECT_EQ(" (later)", receiveText());
+  rest.join();
 }
 
 TEST_F(LinkTest, GivesUpAfterMoreThanFiveSecondsOfSilence) {
