@@ -125,6 +125,10 @@ private:
   /// The clock's time each step last saw.
   double d_stepTimes[STEPS];
   sigc::connection d_beamConnection;
+  /// A goal line is off its length: warned once, again only after it was right in between (a lost
+  /// estimate would otherwise print a line every call).
+  mutable bool d_midpointsWarned = false;
+  mutable bool d_postsWarned = false;
   // The motion models: the ball's transition and the effect of a control acceleration.
   Matrix6d d_ballTransition;
   Eigen::Matrix<double, 6, 3> d_control;

@@ -57,10 +57,13 @@ Eigen::Vector3d midpoint(rf<ObjectInfo> const& a, rf<ObjectInfo> const& b) {
 }
 
 // d / |d|, with a warning when |d| is not what the field says; no direction for a zero d.
-Eigen::Vector3d checkedDirection(Eigen::Vector3d const& d, double expected, char const* warning) {
+Eigen::Vector3d checkedDirection(Eigen::Vector3d const& d, double expected, char const* warning,
+                                 bool& warned) {
   double length = d.norm();
-  if (std::abs(length - expected) > 1)
+  bool off = !(std::abs(length - expected) <= 1);
+  if (off && !warned)
     std::cerr << warning << length << std::endl;
+  warned = off;
   return length > 0 ? Eigen::Vector3d(d / length) : Eigen::Vector3d::Zero();
 }
 
@@ -144,14 +147,14 @@ Eigen::Vector3d KalmanLocalizer::getOurGoalMidpointGlobal() const {
 Eigen::Vector3d KalmanLocalizer::getForwardDirLocal() const {
   return checkedDirection(getTheirGoalMidpointLocal() - getOurGoalMidpointLocal(),
                           SWorldModel::getInstance().getFieldLength(),
-                          "Line between goal midpoints has unexpected length: ");
+                          "Line between goal midpoints has unexpected length: ", d_midpointsWarned);
 }
 
 Eigen::Vector3d KalmanLocalizer::getRightDirLocal() const {
   Eigen::Vector3d d = d_goal1Us->getPositionLocal() - d_goal2Us->getPositionLocal();
   d.z() = 0;
   return checkedDirection(d, SWorldModel::getInstance().getGoalWidth(),
-                          "Line between goal posts has unexpected length: ");
+                          "Line between goal posts has unexpected length: ", d_postsWarned);
 }
 
 void KalmanLocalizer::drawSeenLines() const {

@@ -365,6 +365,12 @@ TEST_F(KalmanSceneTest, GoalDirectionsAndTheirWarnings) {
   EXPECT_EQ("Line between goal posts has unexpected length: 3.2\n"
             "Line between goal midpoints has unexpected length: 32.0047\n",
             testing::internal::GetCapturedStderr());
+
+  // A lost estimate is asked every cycle: it is said once, not every time.
+  testing::internal::CaptureStderr();
+  localizer().getRightDirLocal();
+  localizer().getForwardDirLocal();
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
 TEST_F(KalmanSceneTest, WithoutADebuggerTheLocaliserRunsWithDrawingOff) {
