@@ -2,36 +2,12 @@
 // the heap.
 #include "PathPlanner/PathPlanner.hh"
 
+#include "support/CountingNew.hh"
 #include "support/PlayerScene.hh"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-bool counting = false;
-int allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-  if (counting)
-    ++allocations;
-  if (void* p = std::malloc(size ? size : 1))
-    return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 TEST(PathPlannerAllocation, PlanningAroundElevenOpponentsAllocatesNothingPerCycle) {
   testsupport::PlayerScene scene;
@@ -44,10 +20,9 @@ TEST(PathPlannerAllocation, PlanningAroundElevenOpponentsAllocatesNothingPerCycl
   planner.plan(target, path);
   ASSERT_GE(path.size(), 3u);
 
-  counting = true;
-  allocations = 0;
+  testsupport::startCountingAllocations();
   for (int cycle = 0; cycle < 3; ++cycle)
     planner.plan(target, path);
-  counting = false;
+  long const allocations = testsupport::stopCountingAllocations();
   EXPECT_EQ(0, allocations);
 }

@@ -1,35 +1,10 @@
 // The per-cycle utilities run every think cycle: they must not touch the heap.
 #include "Util/Util.hh"
 
+#include "support/CountingNew.hh"
 #include "support/PlayerScene.hh"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-bool counting = false;
-int allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-  if (counting)
-    ++allocations;
-  if (void* p = std::malloc(size ? size : 1))
-    return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -48,8 +23,7 @@ TEST(UtilAllocation, PossessionAvoidanceAndLegsAllocateNothingPerCycle) {
   vorn::Util::checkAvoid(result, target, scene.ball(), 0.25);
   vorn::Util::checkAvoid(result, target, scene.opponent(3), 0.5);
 
-  counting = true;
-  allocations = 0;
+  testsupport::startCountingAllocations();
   for (int cycle = 0; cycle < 3; ++cycle) {
     vorn::Util::updatePossession();
     vorn::Util::updateAvoidFactors();
@@ -57,7 +31,7 @@ TEST(UtilAllocation, PossessionAvoidanceAndLegsAllocateNothingPerCycle) {
     vorn::Util::checkAvoid(result, target, scene.opponent(3), 0.5);
     vorn::Util::jointAnglesForAnklePos(Eigen::Vector3d(0.01, 0.02, -0.18), nalt::Types::LEFT, -0.1);
   }
-  counting = false;
+  long const allocations = testsupport::stopCountingAllocations();
   EXPECT_EQ(0, allocations);
   EXPECT_EQ(scene.localizer().getMe(), vorn::Util::s_possessor);
 }
