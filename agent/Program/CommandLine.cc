@@ -99,7 +99,9 @@ std::string CommandLine::usage() const {
        << "  -p port [" << port << "]\n"
        << "  -m monport [" << monitorPort << "]\n"
        << "  -d to run the debugger\n"
-       << "  -dv to run the debugger in verbose mode\n";
+       << "  -dv to run the debugger in verbose mode\n"
+       << "  -vh host, -vp port of the visualiser the debugger draws on\n"
+       << "  --help this text\n";
   return text.str();
 }
 

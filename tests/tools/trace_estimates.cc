@@ -132,8 +132,15 @@ void cycle(nalt::PortableParser& parser, std::string const& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+  char const* const usage = " write|compare FILE\n"
+                            "  write FILE    record every estimate over the recorded games\n"
+                            "  compare FILE  replay them and fail where one differs by more than 1e-9\n";
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::cout << "usage: " << argv[0] << usage;
+    return 0;
+  }
   if (argc != 3 || (std::strcmp(argv[1], "write") != 0 && std::strcmp(argv[1], "compare") != 0)) {
-    std::cerr << "usage: " << argv[0] << " write|compare FILE\n";
+    std::cerr << "usage: " << argv[0] << usage;
     return 2;
   }
   Trace trace(argv[2], std::strcmp(argv[1], "write") == 0);

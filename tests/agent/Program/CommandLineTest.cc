@@ -95,7 +95,9 @@ TEST(CommandLine, HelpShowsTheValuesSetBeforeIt) {
             "  -p port [3100]\n"
             "  -m monport [3200]\n"
             "  -d to run the debugger\n"
-            "  -dv to run the debugger in verbose mode\n",
+            "  -dv to run the debugger in verbose mode\n"
+            "  -vh host, -vp port of the visualiser the debugger draws on\n"
+            "  --help this text\n",
             commandLine.usage());
 }
 
