@@ -187,10 +187,13 @@ int main(int argc, char** argv) {
         done.back().runs.push_back(std::move(result));
       }
     }
-  } catch (Interrupted const&) {
+  } catch (Interrupted const& interruption) {
     if (live)
       std::fprintf(stderr, "\r\033[K");
-    std::cerr << "vorntrial: interrupted; everything it started has been stopped\n";
+    if (interruption.leftBehind.empty())
+      std::cerr << "vorntrial: interrupted; everything it started has been stopped\n";
+    else
+      std::cerr << "vorntrial: interrupted; " << interruption.leftBehind << "\n";
     std::cout << "\n" << summary(done);
     return 130;
   } catch (std::exception const& error) {

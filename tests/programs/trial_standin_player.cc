@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
   std::string team = "StandIn", host = "127.0.0.1";
   int port = 3100, unum = 0, type = 0;
   long exitAfter = -1, crashAfter = -1, hangAfter = -1, spinAfter = -1;
+  // No test runs this long: one that loses its stand-in leaves nothing running.
+  alarm(300);
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string const option = argv[i];
     char const* value = argv[i + 1];

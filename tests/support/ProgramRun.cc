@@ -24,19 +24,14 @@
 #include "Util/Util.hh"
 #include "WorldModel/WorldModel.hh"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace testsupport {
 
@@ -98,53 +93,51 @@ std::string temporaryFile() {
   return path;
 }
 
-/// Starts program with its standard output and error going to the two files; -1 when it cannot.
-pid_t spawn(std::string const& program, std::vector<std::string> const& args, std::string const& outPath,
-            std::string const& errPath) {
-  std::vector<std::string> all{program};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
-  pid_t pid = -1;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return -1;
-  }
-  return pid;
+/// The program with its standard output and error going to the two files.
+trials::Launch launchOf(std::string const& program, std::vector<std::string> const& args,
+                        std::string const& outPath, std::string const& errPath) {
+  trials::Launch launch;
+  launch.program = program;
+  launch.arguments = args;
+  launch.output = outPath;
+  launch.errors = errPath;
+  return launch;
 }
 
-int exitStatus(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+/// Starts it; null (and a failed test) when it cannot.
+std::unique_ptr<trials::Process> start(trials::Launch const& launch) {
+  try {
+    return std::make_unique<trials::Process>(launch);
+  } catch (std::runtime_error const& error) {
+    ADD_FAILURE() << error.what();
+    return nullptr;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
 
-ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args) {
+ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args,
+                         double timeoutSeconds) {
   std::string outPath = temporaryFile();
   std::string errPath = temporaryFile();
-  pid_t pid = spawn(program, args, outPath, errPath);
-  ProcessResult result{pid == -1 ? -1 : exitStatus(pid), readAll(outPath), readAll(errPath)};
+  int status = -1;
+  if (std::unique_ptr<trials::Process> process = start(launchOf(program, args, outPath, errPath))) {
+    if (process->wait(timeoutSeconds))
+      status = process->status();
+    else {
+      process->stop(SIGKILL, 0);
+      ADD_FAILURE() << program << " still ran after " << timeoutSeconds << " s (killed)";
+    }
+  }
+  ProcessResult result{status, readAll(outPath), readAll(errPath)};
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return result;
 }
 
 BackgroundProcess::BackgroundProcess(std::string const& program, std::vector<std::string> const& args)
-    : d_status(-1), d_outPath(temporaryFile()), d_errPath(temporaryFile()) {
-  d_pid = spawn(program, args, d_outPath, d_errPath);
-}
+    : d_outPath(temporaryFile()), d_errPath(temporaryFile()),
+      d_process(start(launchOf(program, args, d_outPath, d_errPath))) {}
 
 BackgroundProcess::~BackgroundProcess() {
   stop();
@@ -153,29 +146,16 @@ BackgroundProcess::~BackgroundProcess() {
 }
 
 bool BackgroundProcess::running() {
-  if (d_pid == -1)
-    return false;
-  int status = 0;
-  pid_t done = waitpid(d_pid, &status, WNOHANG);
-  if (done != d_pid)
-    return true;
-  d_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  d_pid = -1;
-  return false;
+  return d_process && d_process->running();
 }
 
 ProcessResult BackgroundProcess::stop() {
-  if (running()) {
-    kill(d_pid, SIGINT);
-    for (int i = 0; i < 100 && running(); ++i)
-      usleep(100000);
-    if (running()) {
-      kill(d_pid, SIGKILL);
-      d_status = exitStatus(d_pid);
-      d_pid = -1;
-    }
+  int status = -1;
+  if (d_process) {
+    d_process->stop(SIGINT, 10.0);
+    status = d_process->status();
   }
-  return ProcessResult{d_status, readAll(d_outPath), readAll(d_errPath)};
+  return ProcessResult{status, readAll(d_outPath), readAll(d_errPath)};
 }
 
 } // namespace testsupport

@@ -1,8 +1,10 @@
 #ifndef TESTS_SUPPORT_PROGRAMRUN_HH
 #define TESTS_SUPPORT_PROGRAMRUN_HH
 
+#include "trials/Process.hh"
+
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -30,11 +32,14 @@ struct ProcessResult {
   std::string err;
 };
 
-/// Runs program with the arguments and waits for it to end.
-ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args);
+/// Runs program with the arguments and waits for it to end; one that runs past timeoutSeconds is
+/// killed and fails the test. Like every process a test starts, it dies with the test.
+ProcessResult runProcess(std::string const& program, std::vector<std::string> const& args,
+                         double timeoutSeconds = 60);
 
 /// A program running beside the test, its output kept in files; stopped (SIGINT, then SIGKILL after
-/// 10 s) when the object ends, unless it has ended before.
+/// 10 s, with whatever it started itself) when the object ends, unless it has ended before, and
+/// with the test when the test dies.
 class BackgroundProcess {
 public:
   BackgroundProcess(std::string const& program, std::vector<std::string> const& args);
@@ -49,10 +54,9 @@ public:
   ProcessResult stop();
 
 private:
-  pid_t d_pid;
-  int d_status;
   std::string d_outPath;
   std::string d_errPath;
+  std::unique_ptr<trials::Process> d_process;
 };
 
 } // namespace testsupport

@@ -2,7 +2,6 @@
 
 #include "trials/ProcFs.hh"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,8 +15,6 @@ namespace trials {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> s_stop{false};
 
 /// Wall seconds without a cycle while a newcomer waits for its robot, after which it is started
 /// again, and how often.
@@ -37,14 +34,6 @@ std::string seconds(double value) {
 }
 
 } // namespace
-
-void requestStop() {
-  s_stop = true;
-}
-
-bool stopRequested() {
-  return s_stop;
-}
 
 char const* statusName(Player::Status status) {
   switch (status) {
@@ -71,11 +60,13 @@ Arena::Arena(ArenaOptions options) : d_options(std::move(options)) {
     d_server = std::make_unique<LeagueServer>(d_options.sync);
     d_monitor = std::make_unique<Monitor>(d_server->monitorPort());
   } catch (std::runtime_error const& error) {
-    shutdown();
+    std::string leftBehind = shutdown();
     if (!d_ownFolder.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(d_ownFolder, ignored);
     }
+    if (stopRequested())
+      throw Interrupted(leftBehind);
     throw RunFault(error.what());
   }
   d_lastMessage = d_lastWatch = d_lastTick = Clock::now();
@@ -89,22 +80,24 @@ Arena::~Arena() {
   }
 }
 
-void Arena::shutdown() {
+std::string Arena::shutdown() {
   // Players first: the server ignores SIGINT while anything is connected to it.
   for (auto& player : d_players)
-    if (player->process && player->process->running())
-      kill(player->process->pid(), SIGTERM);
+    if (player->process)
+      player->process->sendSignal(SIGTERM);
   for (auto& player : d_players)
     if (player->process)
       player->process->stop(SIGTERM, 2.0);
   if (d_monitor)
     d_monitor->close();
+  std::string leftBehind;
   if (d_server) {
-    d_server->stop();
+    leftBehind = d_server->stop();
     if (d_ownFolder.empty())
       std::ofstream(d_options.logFolder + "/server.log") << d_server->log();
     d_server.reset();
   }
+  return leftBehind;
 }
 
 Player& Arena::join(std::string const& team, int unum, std::string const& conf,

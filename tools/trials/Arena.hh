@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trials {
@@ -25,12 +26,11 @@ public:
 /// The person asked the tool to stop (Ctrl-C).
 class Interrupted : public RunFault {
 public:
-  Interrupted() : RunFault("interrupted") {}
+  explicit Interrupted(std::string leftBehind = std::string())
+      : RunFault("interrupted"), leftBehind(std::move(leftBehind)) {}
+  /// What the run could not stop (Arena::shutdown()); empty when everything has ended.
+  std::string leftBehind;
 };
-
-/// Asks every arena to stop at its next step (safe in a signal handler).
-void requestStop();
-bool stopRequested();
 
 /// A player program started by a run.
 struct Player {
@@ -79,7 +79,7 @@ struct ArenaOptions {
 /// a server that dies or stops running ends the run (RunFault), a player that crashes, exits or
 /// hangs is reported (and ends the run where the options say so); a hung player is killed, which
 /// lets a sync-mode server run on. The arena stops everything it started when it ends, in the
-/// order the server needs (players, then the monitor, then the server), by process id.
+/// order the server needs (players, then the monitor, then the server), by process group.
 class Arena {
 public:
   /// Starts the server and connects the monitor; throws RunFault when it cannot.
@@ -115,9 +115,10 @@ public:
   std::string const& logFolder() const { return d_options.logFolder; }
 
   /// Stops everything it started (also done when it ends): players (SIGTERM, SIGKILL after 2 s),
-  /// the monitor connection, the server (SIGINT, SIGKILL after 10 s). Keeps the server's log in
-  /// the log folder when there is one.
-  void shutdown();
+  /// the monitor connection, the server (SIGINT, SIGKILL after 10 s), each with what it started
+  /// itself. Keeps the server's log in the log folder when there is one. Returns what could not be
+  /// stopped (LeagueServer::stop()); empty when everything has ended.
+  std::string shutdown();
 
 private:
   void watch(std::chrono::steady_clock::time_point now);

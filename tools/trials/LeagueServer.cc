@@ -1,5 +1,7 @@
 #include "trials/LeagueServer.hh"
 
+#include "trials/ProcFs.hh"
+
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -71,25 +73,6 @@ void setRubyVariables(fs::path const& file, std::vector<std::pair<std::string, s
   std::ofstream(file, std::ios::trunc) << out.str();
 }
 
-/// Whether something listens on the TCP port (any address), by the kernel's table.
-bool listening(int port) {
-  char wanted[8];
-  std::snprintf(wanted, sizeof wanted, ":%04X", port);
-  for (char const* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-    std::ifstream in(table);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string slot, local, remote, state;
-      fields >> slot >> local >> remote >> state;
-      if (state == "0A" && local.size() > 5 && local.compare(local.size() - 5, 5, wanted) == 0)
-        return true;
-    }
-  }
-  return false;
-}
-
 } // namespace
 
 std::string LeagueServer::missing() {
@@ -152,6 +135,10 @@ bool LeagueServer::start(bool sync, std::string& why) {
   d_process = std::make_unique<Process>(launch);
 
   for (int tries = 0; tries < 300; ++tries) {
+    if (stopRequested()) {
+      stop();
+      throw std::runtime_error("interrupted while the league server started");
+    }
     if (!d_process->running()) {
       why = "the league server stopped at start-up (" + d_process->fate() + "):\n" + logTail();
       d_process.reset();
@@ -174,9 +161,24 @@ LeagueServer::~LeagueServer() {
   }
 }
 
-void LeagueServer::stop() {
-  if (d_process)
-    d_process->stop(SIGINT, 10.0);
+std::string LeagueServer::stop() {
+  if (!d_process)
+    return std::string();
+  bool const ended = d_process->stop(SIGINT, 10.0);
+  // What left the group (a daemon it started) may hold its ports still; a closed listener leaves
+  // the kernel's table at once.
+  std::vector<std::string> taken;
+  for (int port : {d_agentPort, d_monitorPort})
+    if (listening(port))
+      taken.push_back(std::to_string(port));
+  if (taken.size() == 1)
+    return "the league server's port " + taken[0] + " is still taken after it was stopped";
+  if (taken.size() == 2)
+    return "the league server's ports " + taken[0] + " and " + taken[1] +
+           " are still taken after it was stopped";
+  if (!ended)
+    return "the league server's process group still runs after SIGKILL";
+  return std::string();
 }
 
 std::string LeagueServer::log() const {

@@ -1,6 +1,9 @@
 #include "trials/ProcFs.hh"
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace trials {
 
@@ -19,25 +23,29 @@ std::string procPath(pid_t pid, char const* what) {
 
 } // namespace
 
-Usage usageOf(pid_t pid) {
-  Usage usage;
+std::vector<std::string> statFields(pid_t pid) {
   std::ifstream stat(procPath(pid, "stat"));
   std::string text;
   std::getline(stat, text);
-  // Fields after the command name (which may hold spaces and brackets): state is the 3rd field,
-  // utime and stime the 14th and 15th.
+  std::vector<std::string> fields;
   std::size_t const close = text.rfind(')');
   if (close == std::string::npos)
+    return fields;
+  std::istringstream in(text.substr(close + 1));
+  for (std::string field; in >> field;)
+    fields.push_back(field);
+  return fields;
+}
+
+Usage usageOf(pid_t pid) {
+  Usage usage;
+  // utime and stime are the 14th and 15th fields.
+  std::vector<std::string> const fields = statFields(pid);
+  if (fields.size() < 13)
     return usage;
-  std::istringstream fields(text.substr(close + 1));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int index = 3; fields >> field && index <= 15; ++index) {
-    if (index == 14)
-      utime = std::strtoull(field.c_str(), nullptr, 10);
-    else if (index == 15)
-      stime = std::strtoull(field.c_str(), nullptr, 10);
-  }
+  unsigned long long const utime = std::strtoull(fields[11].c_str(), nullptr, 10);
+  unsigned long long const stime = std::strtoull(fields[12].c_str(), nullptr, 10);
+  std::string text;
   long const ticks = sysconf(_SC_CLK_TCK);
   usage.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(ticks > 0 ? ticks : 100);
   std::ifstream status(procPath(pid, "status"));
@@ -92,14 +100,11 @@ Connection connectionOf(pid_t pid, int port) {
 }
 
 Activity activityOf(pid_t pid, int fd) {
-  std::ifstream stat(procPath(pid, "stat"));
-  std::string text;
-  std::getline(stat, text);
-  std::size_t const close = text.rfind(')');
-  if (close != std::string::npos && close + 2 < text.size() &&
-      (text[close + 2] == 'T' || text[close + 2] == 't'))
+  std::vector<std::string> const stat = statFields(pid);
+  if (!stat.empty() && (stat[0] == "T" || stat[0] == "t"))
     return Activity::BlockedElsewhere;
 #if defined(__x86_64__)
+  std::string text;
   std::ifstream call(procPath(pid, "syscall"));
   if (!std::getline(call, text) || text.empty())
     return Activity::Unknown;
@@ -138,6 +143,47 @@ Activity activityOf(pid_t pid, int fd) {
   (void)fd;
   return Activity::Unknown;
 #endif
+}
+
+bool groupRuns(pid_t group) {
+  if (group <= 0 || (kill(-group, 0) != 0 && errno == ESRCH))
+    return false;
+  DIR* dir = opendir("/proc");
+  if (!dir)
+    return true;
+  bool runs = false;
+  while (dirent* entry = readdir(dir)) {
+    char* end = nullptr;
+    long const pid = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0')
+      continue;
+    // State, parent, group: the 3rd to 5th fields.
+    std::vector<std::string> const fields = statFields(static_cast<pid_t>(pid));
+    if (fields.size() >= 3 && std::atol(fields[2].c_str()) == group && fields[0] != "Z" && fields[0] != "X") {
+      runs = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return runs;
+}
+
+bool listening(int port) {
+  char wanted[8];
+  std::snprintf(wanted, sizeof wanted, ":%04X", port);
+  for (char const* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      if (state == "0A" && local.size() > 5 && local.compare(local.size() - 5, 5, wanted) == 0)
+        return true;
+    }
+  }
+  return false;
 }
 
 } // namespace trials

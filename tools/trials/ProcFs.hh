@@ -1,9 +1,16 @@
 #ifndef TRIALS_PROCFS_HH
 #define TRIALS_PROCFS_HH
 
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace trials {
+
+/// The fields of /proc/PID/stat after the command name (which may hold spaces and brackets): the
+/// first is the 3rd field, the state ("Z" once it has ended and waits to be collected); empty once
+/// it has gone.
+std::vector<std::string> statFields(pid_t pid);
 
 /// What the system's process table (/proc) tells of a running process; all zero (or not found)
 /// once it has ended.
@@ -37,6 +44,13 @@ enum class Activity {
   Unknown
 };
 Activity activityOf(pid_t pid, int fd);
+
+/// Whether any process of the process group still runs (ended ones that nobody has collected yet
+/// left out: an orphan's end may never be collected where the system's first process does not).
+bool groupRuns(pid_t group);
+
+/// Whether something listens on the TCP port of this machine (any address), by the kernel's table.
+bool listening(int port);
 
 } // namespace trials
 

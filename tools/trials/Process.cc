@@ -1,5 +1,8 @@
 #include "trials/Process.hh"
 
+#include "trials/ProcFs.hh"
+
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -88,6 +91,11 @@ Process::Process(Launch const& launch) {
     _exit(127);
   }
   int forkError = errno;
+  // Here as well as in the child: a signal to the group may come before the child has run.
+  if (d_pid > 0) {
+    setpgid(d_pid, d_pid);
+    d_group = d_pid;
+  }
   for (int fd : {input, output, errors, report[1]})
     close(fd);
   if (d_pid == -1) {
@@ -103,7 +111,7 @@ Process::Process(Launch const& launch) {
   if (got == static_cast<ssize_t>(sizeof childError)) {
     int status;
     waitpid(d_pid, &status, 0);
-    d_pid = -1;
+    d_pid = d_group = -1;
     throw std::runtime_error("cannot start " + launch.program + ": " + std::strerror(childError));
   }
 }
@@ -129,26 +137,49 @@ bool Process::running() {
   return false;
 }
 
-void Process::stop(int signal, double graceSeconds) {
-  if (!running())
-    return;
-  d_stopping = true;
-  kill(d_pid, signal);
-  auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double>(graceSeconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (!running())
-      return;
+bool Process::wait(double seconds) {
+  auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (running()) {
+    if (std::chrono::steady_clock::now() >= end)
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  kill(d_pid, SIGKILL);
-  int status;
-  if (waitpid(d_pid, &status, 0) == d_pid)
-    collect(status);
-  d_pid = -1;
+  return true;
+}
+
+void Process::sendSignal(int signal) {
+  if (d_group > 0)
+    kill(-d_group, signal);
+}
+
+bool Process::waitForGroup(double seconds) {
+  auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    // The group outlives its first process while what that started still runs.
+    if (!running() && !groupRuns(d_group)) {
+      d_group = -1;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= end)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool Process::stop(int signal, double graceSeconds) {
+  if (waitForGroup(0))
+    return true;
+  d_stopping = true;
+  sendSignal(signal);
+  if (waitForGroup(graceSeconds))
+    return true;
+  sendSignal(SIGKILL);
+  return waitForGroup(5.0);
 }
 
 void Process::collect(int status) {
   if (WIFEXITED(status)) {
+    d_status = WEXITSTATUS(status);
     d_fate = "exited with status " + std::to_string(WEXITSTATUS(status));
     d_failed = WEXITSTATUS(status) != 0 && !d_stopping;
   } else if (WIFSIGNALED(status)) {
@@ -171,6 +202,24 @@ std::string lastLine(std::string const& path) {
   if (last.size() > 300)
     last = last.substr(0, 300) + "...";
   return last;
+}
+
+namespace {
+
+std::atomic<bool> s_stop{false};
+
+} // namespace
+
+void requestStop() {
+  s_stop = true;
+}
+
+bool stopRequested() {
+  return s_stop;
+}
+
+void clearStopRequest() {
+  s_stop = false;
 }
 
 } // namespace trials

@@ -60,6 +60,8 @@ int robotTypeForShirt(int unum) {
 }
 
 RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
+  if (stopRequested())
+    throw Interrupted();
   RunResult result;
   std::string const conf = confFor(trial, settings);
   if (!conf.empty() && conf != "-" && access(conf.c_str(), R_OK) != 0) {
@@ -79,7 +81,7 @@ RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
     try {
       trial.play(arena, settings, result);
     } catch (Interrupted const&) {
-      throw;
+      throw Interrupted(arena.shutdown());
     } catch (RunFault const& fault) {
       result.failure = fault.what();
     }
@@ -87,7 +89,8 @@ RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
     for (std::string const& event : arena.events())
       if (result.failure.find(event) == std::string::npos)
         result.events.push_back(event);
-    arena.shutdown();
+    if (std::string leftBehind = arena.shutdown(); !leftBehind.empty())
+      result.events.push_back(leftBehind);
   } catch (Interrupted const&) {
     throw;
   } catch (RunFault const& fault) {

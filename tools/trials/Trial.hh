@@ -98,7 +98,7 @@ int robotTypeForShirt(int unum);
 
 /// One run of a trial on a server of its own; a fault ends it as a failed run, never as an
 /// exception (an interruption by the person excepted: Interrupted is passed on, after everything
-/// the run started has been stopped).
+/// the run started has been stopped; after a stop request it starts nothing).
 RunResult runTrial(Trial const& trial, TrialSettings const& settings);
 
 /// The team name single-player trials play under.
