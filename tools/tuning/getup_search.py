@@ -3,12 +3,15 @@
 
 The motion's key points (angles and times) are perturbed around the best found so far; every
 candidate plays the trial on the robot types asked for, and the best one (most successes, then the
-shortest median time from lying to standing) is kept and written back as a motion text.
+shortest median time from lying to standing, then how high the head came) is kept and printed as a
+motion text (--write puts it into conf/getup.xml). What was measured: getup-results.md.
 
 Run from the repository root after building vorntrial and vornagent into build/:
 
   tools/tuning/getup_search.py --trial getup-back --motion standup.backtraj --types 0,1,2,3 \\
-      --runs 2 --candidates 60 --log tools/tuning/getup-back.log
+      --runs 2 --candidates 60 --log /tmp/getup-back.log
+  # from a motion text of its own, rewarding a roll onto the front:
+  tools/tuning/getup_search.py --trial getup-back --motion standup.backtraj --start roll.txt --turn
 
   # only measure the shipped motions (10 runs on every type), as the figures are reported:
   tools/tuning/getup_search.py --trial getup-front --measure --runs 10
@@ -84,11 +87,6 @@ def with_motion(getup_xml, motion, joints, end):
                                       getup_xml, count=1)
 
 
-def mirror_joint(joint):
-    pairs = {2: 8, 3: 9, 4: 10, 5: 11, 6: 12, 7: 13, 14: 18, 15: 19, 16: 20, 17: 21}
-    return pairs.get(joint, None)
-
-
 def perturb(joints, end, sigma, time_sigma, rng, share):
     """A neighbour: some angles and some key times moved; times stay in order."""
     out = {j: [list(p) for p in pts] for j, pts in joints.items()}
@@ -117,7 +115,7 @@ def perturb(joints, end, sigma, time_sigma, rng, share):
 
 def trial_conf(trial, robot_type, getup_path, folder):
     """The trial's configuration, reading the candidate getup.xml and the robot type's body."""
-    with open(os.path.join(CONF, 'trials', trial + '.xml') if os.path.exists(os.path.join(CONF, 'trials', trial + '.xml')) else os.path.join(CONF, 'trials', trial + '.draft.xml')) as f:
+    with open(os.path.join(CONF, 'trials', trial + '.xml')) as f:
         text = f.read()
     text = text.replace('href="../getup.xml"', 'href="%s"' % getup_path)
     body = 'agentmodel.xml' if robot_type == 0 else 'agentmodel-type%d.xml' % robot_type
@@ -189,6 +187,8 @@ def summary(per_type):
         text = 'type %d: %d/%d' % (t, sum(r[0] for r in rs), len(rs))
         if times:
             text += ', time %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
+        heads = sorted(r[3] for r in rs)
+        text += ', highest head %.2f / %.2f / %.2f m' % (heads[0], statistics.median(heads), heads[-1])
         notes = sorted({r[2] for r in rs if r[2]})
         if notes:
             text += ' (' + '; '.join(notes) + ')'
