@@ -7,7 +7,7 @@ kick.left.motion and kick.right.motion).
 The motion (left foot kicks, the right foot stands; the right kick is its mirror):
   0 .. t_stand   both feet down in a crouched stance (hip pitch, knee, ankle pitch)
   t_shift        hip rolls tilt the body over the standing foot, ankle rolls keep the feet flat
-  t_back         the kicking leg draws back (hip, knee folded, ankle)
+  t_back         the kicking leg lifts (hip, knee folded, ankle; a long draw back tipped it over)
   t_hit          ... and swings through (hip forward, knee straight, toes up)
   t_hit+hold     the leg comes back under the body, then the weight back to both feet
 """
@@ -18,10 +18,10 @@ import sys
 # Degrees and seconds. Hip pitch: positive swings the leg forward; knee: negative bends; ankle
 # pitch: positive lifts the toes; hip roll: positive moves a foot to the left.
 BASE = {
-    "hip": 25.252, "knee": -60.0, "ankle": 30.0, "shift": 9, "shift_ankle": 9, "lean": 10.757,
-    "back_hip": 25.252, "back_knee": -80.0, "back_ankle": 30.0, "hit_hip": 63.491,
-    "hit_knee": -10.0, "hit_ankle": -9.855, "t_stand": 0.25, "t_shift": 0.52, "t_back": 0.75,
-    "t_hit": 0.9, "hold": 0.192, "t_return": 0.3, "t_unshift": 0.3, "gain": 0.197,
+    "hip": 21.748, "knee": -56.902, "ankle": 30.951, "shift": 7.797, "shift_ankle": 12.731,
+    "lean": 9.636, "back_hip": 25.252, "back_knee": -70.546, "back_ankle": 36.355,
+    "hit_hip": 63.491, "hit_knee": -8.307, "hit_ankle": -6.227, "t_stand": 0.211, "t_shift": 0.499,
+    "t_back": 0.75, "t_hit": 0.934, "hold": 0.22, "t_return": 0.3, "t_unshift": 0.3, "gain": 0.248,
     "swing_gain": 1.0,
 }
 
