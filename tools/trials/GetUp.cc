@@ -1,5 +1,6 @@
 // Trials of getting up: the trial's configuration tips the robot over, the player gets up.
 #include "trials/Steps.hh"
+#include <algorithm>
 
 namespace trials {
 
@@ -11,20 +12,42 @@ constexpr double s_tipTimeLimit = 20.0;
 constexpr double s_getUpTimeLimit = 30.0;
 /// Standing this long counts as up.
 constexpr double s_standingTime = 1.0;
+/// How high the head came is read this long after the robot lay down.
+constexpr double s_highestWithin = 10.0;
 
-void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, bool front) {
+enum class Lying { Front, Back, Side };
+
+char const* name(Lying lying) {
+  return lying == Lying::Front ? "front" : lying == Lying::Back ? "back" : "side";
+}
+
+Lying lyingOf(Robot const& robot) {
+  return robot.onSide() ? Lying::Side : robot.onFront() ? Lying::Front : Lying::Back;
+}
+
+void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, Lying expected) {
   Player& player =
-      arena.join(s_trialTeam, 1, confFor(*findTrial(front ? "getup-front" : "getup-back"), settings));
+      arena.join(s_trialTeam, 1, confFor(*findTrial(std::string("getup-") + name(expected)), settings));
   arena.run(1.0);
   placeRobot(arena, player, -5, 0, 0, 1.0);
   setPlayMode(arena, "PlayOn");
   if (!arena.run(s_tipTimeLimit, [&](Scene const&) { return robotOf(arena, player).up < s_lying; }))
     throw RunFault("it did not tip over within " + std::to_string(int(s_tipTimeLimit)) + " s");
-  if (robotOf(arena, player).onFront() != front)
-    result.notes.push_back(std::string("lay on its ") + (front ? "back" : "front") + " instead");
+  // Where it comes to rest, not how it first went down: a side fall can settle onto the back.
   double const lying = arena.scene().seconds();
+  arena.run(0.3);
+  Lying const lay = lyingOf(robotOf(arena, player));
+  if (lay != expected)
+    result.notes.push_back(std::string("lay on its ") + name(lay) + " instead");
   double standing = -1;
+  double highest = 0;
+  double chestDown = -1;
   bool const up = arena.run(s_getUpTimeLimit, [&](Scene const& scene) {
+    // The referee lifts a robot that lies 15 s.
+    if (scene.seconds() - lying < s_highestWithin) {
+      highest = std::max(highest, robotOf(arena, player).head.z);
+      chestDown = std::max(chestDown, -robotOf(arena, player).forward);
+    }
     if (!robotOf(arena, player).standing()) {
       standing = -1;
       return false;
@@ -34,6 +57,11 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, b
     return scene.seconds() - standing >= s_standingTime;
   });
   result.add("success", "", up ? 1 : 0);
+  // How far a failed get-up came (in its first 10 s): every robot type's head is above 0.5 m when
+  // it stands.
+  result.add("highest head", "m", highest);
+  // How far it turned toward lying face down (1), as a get-up from the back or a side may.
+  result.add("chest down", "", chestDown);
   if (up)
     result.add("time", "s", standing - lying);
   else
@@ -43,11 +71,15 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, b
 } // namespace
 
 void playGetUpFront(Arena& arena, TrialSettings const& settings, RunResult& result) {
-  playGetUp(arena, settings, result, true);
+  playGetUp(arena, settings, result, Lying::Front);
 }
 
 void playGetUpBack(Arena& arena, TrialSettings const& settings, RunResult& result) {
-  playGetUp(arena, settings, result, false);
+  playGetUp(arena, settings, result, Lying::Back);
+}
+
+void playGetUpSide(Arena& arena, TrialSettings const& settings, RunResult& result) {
+  playGetUp(arena, settings, result, Lying::Side);
 }
 
 } // namespace trials

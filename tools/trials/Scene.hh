@@ -1,6 +1,7 @@
 #ifndef TRIALS_SCENE_HH
 #define TRIALS_SCENE_HH
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct Robot {
   double up = 1;
   /// The z part of the torso's forward axis: below 0 when it leans (or lies) on its front.
   double forward = 0;
+  /// The z part of the torso's right axis: near 1 or -1 when it lies on its left or right side.
+  double right = 0;
 
   /// Torso tilted more than 60 degrees from upright: on the ground, or about to be.
   bool down() const { return up < 0.5; }
@@ -45,6 +48,8 @@ struct Robot {
   bool standing() const { return up > 0.9 && head.z > 0.4; }
   /// Lying on its front (chest down) rather than its back.
   bool onFront() const { return forward < 0; }
+  /// Lying more on a side than on its front or back.
+  bool onSide() const { return std::fabs(right) > std::fabs(forward); }
 };
 
 /// What the monitor stream said last: the game state and where everything is.

@@ -326,6 +326,7 @@ void SceneGraph::place(Scene& scene) const {
     robot.torso = {m[12], m[13], m[14]};
     // Body axes: x to the right, y forward, z up (matrix columns 0, 1, 2).
     robot.heading = std::atan2(m[5], m[4]);
+    robot.right = m[2];
     robot.forward = m[6];
     robot.up = m[10];
     robot.head = robot.torso;

@@ -56,6 +56,7 @@ std::vector<Trial> const& allTrials() {
        playGetUpFront},
       {"getup-back", "tips onto its back and gets up: time from lying to standing, success", 5,
        playGetUpBack},
+      {"getup-side", "tips onto a side and gets up: time from lying to standing, success", 5, playGetUpSide},
       {"kick", "kicks a ball placed in front of it: distance, direction error", 5, playKick},
       {"match", "two teams of 11 for the game time: goals, falls, stopped players, CPU and memory", 1,
        playMatch, true, false},

@@ -1,17 +1,52 @@
 #include "Behavior/GetUp/GetUp.hh"
 
+#include "AgentModel/AgentModel.hh"
 #include "Localizer/Localizer.hh"
 #include "StepTime/StepTime.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include <cmath>
+
 namespace vorn {
 
-double GetUp::forwardAxisUp() {
-  return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear()(2, 1);
+namespace {
+
+/// Below this the torso's up axis is more than 37 degrees from the vertical: down, as the body
+/// model counts it (a robot sitting up at 45 degrees lies too).
+constexpr double s_lyingUp = 0.8;
+/// An axis pointing this far up or down: lying flat on that side (within about 25 degrees).
+constexpr double s_flat = 0.9;
+/// Radians a second: the turn rate the body model's fall detection takes for falling.
+constexpr double s_fallingRate = 1.0471975511965976;
+
+Eigen::Matrix3d torso() {
+  return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear();
 }
 
-double GetUp::rightAxisUp() {
-  return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear()(2, 0);
+} // namespace
+
+GetUp::Posture GetUp::posture() {
+  Eigen::Matrix3d const r = torso();
+  double const right = r(2, 0), forward = r(2, 1);
+  // Nearly flat: at once, even in the last moment of the fall (the motions are timed from there).
+  if (forward < -s_flat)
+    return Posture::Front;
+  if (forward > s_flat)
+    return Posture::Back;
+  if (std::fabs(right) > s_flat)
+    return Posture::Side;
+  // A not-a-number orientation compares false everywhere and counts as up.
+  if (!(r(2, 2) < s_lyingUp))
+    return Posture::Up;
+  if (!(nalt::SAgentModel::getInstance().getGyro().norm() < s_fallingRate))
+    return Posture::Falling;
+  if (std::fabs(right) > std::fabs(forward))
+    return Posture::Side;
+  return forward < 0 ? Posture::Front : Posture::Back;
+}
+
+double GetUp::forwardAxisUp() {
+  return torso()(2, 1);
 }
 
 bool GetUp::beforeKickOff() {

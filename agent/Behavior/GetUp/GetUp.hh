@@ -6,13 +6,19 @@
 namespace vorn {
 
 /// What the get-up behaviours (StandUpFront, StandUpBack, Roll) read of the body and the game. The
-/// posture comes from the torso's orientation in the field frame: how far its forward and right
+/// posture comes from the torso's orientation in the field frame: how far its forward, right and up
 /// axes point up (field z components, from -1 to 1).
 struct GetUp {
+  enum class Posture { Up, Falling, Front, Back, Side };
+
+  /// Within about 25 degrees of flat (an axis more than 0.9 up or down) the robot lies on that
+  /// side at once. Otherwise a torso more than 37 degrees from upright (down, as the body model
+  /// counts it) lies on whichever of front, back or side points down most, once it turns slower
+  /// than 60 degrees a second (before that it is Falling): every lying pose, tilted or sitting
+  /// ones too, has one get-up.
+  static Posture posture();
   /// Lying face down or on the back shows in the forward axis.
   static double forwardAxisUp();
-  /// Lying on a side shows in the right axis.
-  static double rightAxisUp();
   /// Nobody gets up before kick-off: the server places the players.
   static bool beforeKickOff();
   /// Whether a running stand-up lets go of the engine: the body has turned over to the other side

@@ -2,8 +2,6 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 
-#include <cmath>
-
 namespace vorn {
 
 Roll::Roll(std::string const& id, std::string const& behaviorTreeId) : Behavior("Roll", id, behaviorTreeId) {
@@ -13,7 +11,7 @@ Roll::Roll(std::string const& id, std::string const& behaviorTreeId) : Behavior(
 Roll::~Roll() = default;
 
 nalt::ConfidenceInterval Roll::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
-  return capable(!GetUp::beforeKickOff() && std::fabs(GetUp::rightAxisUp()) > 0.9);
+  return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Side);
 }
 
 } // namespace vorn

@@ -8,8 +8,8 @@
 namespace vorn {
 
 /// Rolls the robot off its side onto its front or back, from where the stand-ups take over: the
-/// motion is the behaviour configured in its one slot (a JointTrajectories). Capable while the
-/// torso's right axis points more than 0.9 up or down, except before kick-off.
+/// motion is the behaviour configured in its one slot (a JointTrajectories). Capable while lying on
+/// a side (GetUp::posture), except before kick-off.
 class Roll : public nalt::Behavior {
 public:
   Roll(std::string const& id, std::string const& behaviorTreeId);

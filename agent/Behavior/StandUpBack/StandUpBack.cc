@@ -12,7 +12,7 @@ StandUpBack::StandUpBack(std::string const& id, std::string const& behaviorTreeI
 StandUpBack::~StandUpBack() = default;
 
 nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
-  return capable(!GetUp::beforeKickOff() && GetUp::forwardAxisUp() > 0.9);
+  return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Back);
 }
 
 void StandUpBack::update() {

@@ -8,10 +8,9 @@
 namespace vorn {
 
 /// Gets the robot up when it lies on its back: the motion is the behaviour configured in its one slot
-/// (a JointTrajectories). It is capable while lying on the back (the torso's forward axis more than 0.9 up),
-/// except before kick-off, and stays committed to a running get-up until the robot has turned over
-/// face down (forward axis more than 0.98 down), 7 s have passed, or the game stops for a goal or before
-/// kick-off.
+/// (a JointTrajectories). It is capable while lying on the back (GetUp::posture), except before kick-off, and
+/// stays committed to a running get-up until the robot has turned over face down (forward axis more than 0.98
+/// down), 7 s have passed, or the game stops for a goal or before kick-off.
 class StandUpBack : public nalt::Behavior {
 public:
   StandUpBack(std::string const& id, std::string const& behaviorTreeId);

@@ -12,7 +12,7 @@ StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTre
 StandUpFront::~StandUpFront() = default;
 
 nalt::ConfidenceInterval StandUpFront::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
-  return capable(!GetUp::beforeKickOff() && GetUp::forwardAxisUp() < -0.9);
+  return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Front);
 }
 
 void StandUpFront::update() {

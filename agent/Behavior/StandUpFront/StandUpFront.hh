@@ -8,10 +8,9 @@
 namespace vorn {
 
 /// Gets the robot up when it lies face down: the motion is the behaviour configured in its one slot
-/// (a JointTrajectories). It is capable while lying face down (the torso's forward axis more than 0.9 down),
-/// except before kick-off, and stays committed to a running get-up until the robot has turned over
-/// on its back (forward axis more than 0.9 up), 7 s have passed, or the game stops for a goal or before
-/// kick-off.
+/// (a JointTrajectories). It is capable while lying face down (GetUp::posture), except before kick-off, and
+/// stays committed to a running get-up until the robot has turned over on its back (forward axis more than
+/// 0.9 up), 7 s have passed, or the game stops for a goal or before kick-off.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);

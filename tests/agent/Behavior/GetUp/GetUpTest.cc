@@ -7,6 +7,7 @@
 #include <Eigen/Geometry>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,6 +23,14 @@ Eigen::Matrix3d lying(double up, bool side = false) {
     r(2, 1) = up;
   }
   return r;
+}
+
+/// A torso whose right and forward axes point `right` and `forward` up (field z); its up axis takes
+/// the rest, pointing up.
+Eigen::Matrix3d tilted(double right, double forward) {
+  Eigen::Vector3d fieldUp(right, forward, std::sqrt(1 - right * right - forward * forward));
+  // Row 2 of the torso's rotation is the field's up axis in torso coordinates.
+  return Eigen::Quaterniond::FromTwoVectors(fieldUp, Eigen::Vector3d::UnitZ()).toRotationMatrix();
 }
 
 /// "win", a Dummy, offers the three get-ups in its first slot, each committed to its motion (which
@@ -54,27 +63,38 @@ protected:
   }
 };
 
+// Lying flat on a side counts at once; otherwise lying is more than 37 degrees from upright and no
+// longer turning fast, and whichever of front, back and side points down most decides, so every
+// lying pose, however tilted, has exactly one get-up.
 TEST_F(GetUpTest, CapableByPostureExceptBeforeKickOff) {
   build();
   struct Case {
     char const* what;
     Eigen::Matrix3d torso;
+    double turning; // degrees a second
     bool front, back, roll;
   } cases[] = {
-      {"upright", Eigen::Matrix3d::Identity(), false, false, false},
-      {"face down", lying(-1), true, false, false},
-      {"nearly face down", lying(-0.91), true, false, false},
-      {"at the front threshold", lying(-0.9), false, false, false},
-      {"on the back", lying(0.95), false, true, false},
-      {"at the back threshold", lying(0.9), false, false, false},
-      {"on the right side", lying(0.95, true), false, false, true},
-      {"on the left side", lying(-0.95, true), false, false, true},
-      {"at the side threshold", lying(0.9, true), false, false, false},
+      {"upright", Eigen::Matrix3d::Identity(), 0, false, false, false},
+      {"face down", lying(-1), 0, true, false, false},
+      {"face down, still falling", lying(-1), 90, true, false, false},
+      {"leaning 45 degrees forward, still falling", tilted(0, -0.71), 90, false, false, false},
+      {"on the back", lying(0.95), 0, false, true, false},
+      {"on the right side", lying(0.95, true), 0, false, false, true},
+      {"on the left side", lying(-0.95, true), 0, false, false, true},
+      {"half on a side, still rolling", tilted(0.6, 0.7), -70, false, false, false},
+      {"leaning 30 degrees forward", tilted(0, -0.5), 0, false, false, false},
+      {"leaning 45 degrees forward", tilted(0, -0.71), 0, true, false, false},
+      {"sitting up at 45 degrees", tilted(0, 0.71), 0, false, true, false},
+      {"leaning 45 degrees sideways", tilted(0.71, 0), 0, false, false, true},
+      {"half on the back, half on the side", tilted(0.6, 0.7), 0, false, true, false},
+      {"half on the side, half on the back", tilted(-0.7, 0.6), 0, false, false, true},
+      {"half on the front, half on the side", tilted(0.65, -0.7), 0, true, false, false},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     setTorso(c.torso);
-    receive(4.0, "PlayOn");
+    std::string const gyro = "(GYR (n torso) (rt " + std::to_string(c.turning) + " 0 0))";
+    receive(4.0, "PlayOn", gyro);
     EXPECT_EQ(c.front, capable("front"));
     EXPECT_EQ(c.back, capable("back"));
     EXPECT_EQ(c.roll, capable("roll"));

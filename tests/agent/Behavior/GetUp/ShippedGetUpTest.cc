@@ -8,7 +8,7 @@
 
 namespace {
 
-/// "win" offers the two stand-ups and, below them, a stance that ranks as the gait does (1).
+/// "win" offers the three get-ups and, below them, a stance that ranks as the gait does (1).
 class ShippedGetUpTest : public testsupport::JointFixture {
 protected:
   void SetUp() override {
@@ -19,6 +19,7 @@ protected:
     start("<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
           "<behavior refid=\"standup.front\" commit=\"1\" scicc=\"1\"/>"
           "<behavior refid=\"standup.back\" commit=\"1\" scicc=\"1\"/>"
+          "<behavior refid=\"standup.side\" commit=\"1\" scicc=\"1\"/>"
           "<behavior refid=\"stance\"/></slot></behavior>"
           "<behavior id=\"stance\" type=\"ArmsDown\"><param><capability high=\"1\"/></param>" +
           stanceSlots + "</behavior><xi:include href=\"" + testsupport::dataPath("../../conf/getup.xml") +
@@ -33,13 +34,15 @@ protected:
 TEST_F(ShippedGetUpTest, TakesOverWhereTheRobotLiesAndPlaysItsMotionToTheEnd) {
   struct Case {
     char const* standUp;
-    double forwardAxisTurn;
+    Eigen::AngleAxisd turn;
     double start;
-  } const cases[] = {{"standup.front", -M_PI / 2, 4.0}, {"standup.back", M_PI / 2, 20.0}};
+  } const cases[] = {{"standup.front", Eigen::AngleAxisd(-M_PI / 2, Eigen::Vector3d::UnitX()), 4.0},
+                     {"standup.back", Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitX()), 20.0},
+                     {"standup.side", Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitY()), 36.0}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.standUp);
     nalt::rf<nalt::Behavior> win = build();
-    setTorso(Eigen::AngleAxisd(c.forwardAxisTurn, Eigen::Vector3d::UnitX()).toRotationMatrix());
+    setTorso(c.turn.toRotationMatrix());
     receive(c.start, "PlayOn");
     std::array<double, 22> speeds = decide(win);
     ASSERT_EQ(c.standUp, chosen(win));

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Random search over a get-up motion of conf/getup.xml, measured with vorntrial (sync mode).
+
+The motion's key points (angles and times) are perturbed around the best found so far; every
+candidate plays the trial on the robot types asked for, and the best one (most successes, then the
+shortest median time from lying to standing) is kept and written back as a motion text.
+
+Run from the repository root after building vorntrial and vornagent into build/:
+
+  tools/tuning/getup_search.py --trial getup-back --motion standup.backtraj --types 0,1,2,3 \\
+      --runs 2 --candidates 60 --log tools/tuning/getup-back.log
+
+  # only measure the shipped motions (10 runs on every type), as the figures are reported:
+  tools/tuning/getup_search.py --trial getup-front --measure --runs 10
+
+Three vorntrial processes (a server and a player each) run at once at most (--parallel).
+"""
+
+import argparse
+import concurrent.futures
+import csv
+import os
+import random
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+CONF = os.path.join(ROOT, 'conf')
+
+# Joint limits in degrees (the standard body; every type shares them), 0 to 21.
+LIMITS = {0: (-120, 120), 1: (-45, 45), 2: (-90, 1), 3: (-25, 100), 4: (-25, 45), 5: (-130, 1),
+          6: (-45, 75), 7: (-45, 25), 8: (-90, 1), 9: (-25, 100), 10: (-45, 25), 11: (-130, 1),
+          12: (-45, 75), 13: (-25, 45), 14: (-120, 120), 15: (-1, 95), 16: (-120, 120),
+          17: (-90, 1), 18: (-120, 120), 19: (-95, 1), 20: (-120, 120), 21: (-1, 90)}
+
+
+def parse_motion(text):
+    """Joint -> [[time, angle, gain]], and the end time."""
+    joints, end = {}, None
+    for entry in text.split(';'):
+        entry = entry.strip()
+        if not entry:
+            continue
+        joint, points = entry.split(':', 1)
+        joint = int(joint)
+        if joint == 22:
+            end = float(points)
+            continue
+        joints[joint] = []
+        for point in points.split(','):
+            parts = point.split(':')
+            time, angle = (float(v) for v in parts[0].split())
+            joints[joint].append([time, angle, float(parts[1]) if len(parts) > 1 else 0.1])
+    return joints, end
+
+
+def format_motion(joints, end):
+    lines = []
+    for joint in sorted(joints):
+        points = ', '.join('%.2f %.0f:%.2f' % (t, a, g) for t, a, g in joints[joint])
+        lines.append('        %d: %s;' % (joint, points))
+    lines.append('        22: %.2f;' % end)
+    return '\n'.join(lines)
+
+
+def motion_pattern(motion):
+    return re.compile(r'(<behavior id="%s" type="JointTrajectories">.*?<trajectories>\n)(.*?)(\n\s*</trajectories>)'
+                      % re.escape(motion), re.S)
+
+
+def read_motion(getup_xml, motion):
+    found = motion_pattern(motion).search(getup_xml)
+    if not found:
+        sys.exit('no motion %s in getup.xml' % motion)
+    return parse_motion(found.group(2))
+
+
+def with_motion(getup_xml, motion, joints, end):
+    return motion_pattern(motion).sub(lambda m: m.group(1) + format_motion(joints, end) + m.group(3),
+                                      getup_xml, count=1)
+
+
+def mirror_joint(joint):
+    pairs = {2: 8, 3: 9, 4: 10, 5: 11, 6: 12, 7: 13, 14: 18, 15: 19, 16: 20, 17: 21}
+    return pairs.get(joint, None)
+
+
+def perturb(joints, end, sigma, time_sigma, rng, share):
+    """A neighbour: some angles and some key times moved; times stay in order."""
+    out = {j: [list(p) for p in pts] for j, pts in joints.items()}
+    for joint, points in out.items():
+        low, high = LIMITS[joint]
+        for point in points[1:]:
+            if rng.random() < share:
+                point[1] = max(low, min(high, point[1] + rng.gauss(0, sigma)))
+    # Key times are shared across joints: move every point at a given time together.
+    times = sorted({p[0] for pts in out.values() for p in pts if p[0] > 0})
+    moved = {}
+    for t in times:
+        moved[t] = max(0.05, t + rng.gauss(0, time_sigma)) if rng.random() < share else t
+    # Keep the order of the times.
+    last = 0.0
+    for t in times:
+        moved[t] = max(moved[t], last + 0.05)
+        last = moved[t]
+    for points in out.values():
+        for point in points:
+            if point[0] > 0:
+                point[0] = round(moved[point[0]], 2)
+    new_end = round(max(end + (moved[times[-1]] - times[-1]) if times else end, last + 0.1), 2)
+    return out, new_end
+
+
+def trial_conf(trial, robot_type, getup_path, folder):
+    """The trial's configuration, reading the candidate getup.xml and the robot type's body."""
+    with open(os.path.join(CONF, 'trials', trial + '.xml') if os.path.exists(os.path.join(CONF, 'trials', trial + '.xml')) else os.path.join(CONF, 'trials', trial + '.draft.xml')) as f:
+        text = f.read()
+    text = text.replace('href="../getup.xml"', 'href="%s"' % getup_path)
+    body = 'agentmodel.xml' if robot_type == 0 else 'agentmodel-type%d.xml' % robot_type
+    text = text.replace('href="../agentmodel.xml"', 'href="../%s"' % body)
+    text = text.replace('href="../', 'href="%s/' % CONF)
+    path = os.path.join(folder, '%s-type%d.xml' % (trial, robot_type))
+    with open(path, 'w') as f:
+        f.write(text)
+    return path
+
+
+def play(trial, conf, runs, vorntrial):
+    """[(success, time or None, note, highest head)] of the runs."""
+    with tempfile.NamedTemporaryFile(suffix='.csv', delete=False) as f:
+        csv_path = f.name
+    try:
+        subprocess.run([vorntrial, '-n', str(runs), '--conf', conf, '--csv', csv_path, trial],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+        results = {}
+        with open(csv_path) as f:
+            for row in csv.DictReader(f):
+                run = results.setdefault(int(row['run']), [0, None, '', 0.0, -1.0])
+                if row['figure'] == 'success':
+                    run[0] = int(float(row['value']))
+                elif row['figure'] == 'time':
+                    run[1] = float(row['value'])
+                elif row['figure'] == 'highest head':
+                    run[3] = float(row['value'])
+                elif row['figure'] == 'chest down':
+                    run[4] = float(row['value'])
+                if row['note']:
+                    run[2] = row['note']
+        return [tuple(r) for r in results.values()] + [(0, None, 'no result', 0.0, -1.0)] * (runs - len(results))
+    except subprocess.TimeoutExpired:
+        return [(0, None, 'timed out', 0.0, -1.0)] * runs
+    finally:
+        os.unlink(csv_path)
+
+
+def evaluate(getup_xml, trial, types, runs, vorntrial, pool):
+    folder = tempfile.mkdtemp(prefix='getup-search-')
+    try:
+        getup_path = os.path.join(folder, 'getup.xml')
+        with open(getup_path, 'w') as f:
+            f.write(getup_xml)
+        jobs = {t: pool.submit(play, trial, trial_conf(trial, t, getup_path, folder), runs, vorntrial)
+                for t in types}
+        return {t: job.result() for t, job in jobs.items()}
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def score(per_type, turn=False):
+    runs = [r for rs in per_type.values() for r in rs]
+    successes = sum(r[0] for r in runs)
+    times = [r[1] for r in runs if r[0] and r[1] is not None]
+    median = statistics.median(times) if times else 30.0
+    # Every success counts more than any time saved; how high the head came ranks failures.
+    highest = statistics.mean(r[3] for r in runs) if runs else 0.0
+    # A get-up that rolls the robot face down first: how far it turned ranks failures too.
+    turned = 0.5 * statistics.mean((r[4] + 1) / 2 for r in runs) if turn and runs else 0.0
+    return successes + highest + turned - median / 30.0, successes, len(runs), median
+
+
+def summary(per_type):
+    parts = []
+    for t, rs in sorted(per_type.items()):
+        times = sorted(r[1] for r in rs if r[0] and r[1] is not None)
+        text = 'type %d: %d/%d' % (t, sum(r[0] for r in rs), len(rs))
+        if times:
+            text += ', time %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
+        notes = sorted({r[2] for r in rs if r[2]})
+        if notes:
+            text += ' (' + '; '.join(notes) + ')'
+        parts.append(text)
+    return '\n  '.join(parts)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--trial', required=True, help='getup-front, getup-back or getup-side')
+    parser.add_argument('--motion', help='the JointTrajectories id in conf/getup.xml to search')
+    parser.add_argument('--types', default='0,1,2,3')
+    parser.add_argument('--runs', type=int, default=2, help='runs per type and candidate')
+    parser.add_argument('--candidates', type=int, default=30)
+    parser.add_argument('--sigma', type=float, default=12.0, help='angle step, degrees')
+    parser.add_argument('--time-sigma', type=float, default=0.08, help='key time step, seconds')
+    parser.add_argument('--share', type=float, default=0.3, help='share of key points moved')
+    parser.add_argument('--parallel', type=int, default=3)
+    parser.add_argument('--seed', type=int, default=1)
+    parser.add_argument('--turn', action='store_true', help='reward turning face down (a roll-over)')
+    parser.add_argument('--start', help='a motion text to start from instead of the shipped one')
+    parser.add_argument('--log', help='append every candidate and its result here')
+    parser.add_argument('--write', action='store_true', help='write the best motion into conf/getup.xml')
+    parser.add_argument('--measure', action='store_true', help='only measure the shipped motions')
+    parser.add_argument('--vorntrial', default=os.path.join(ROOT, 'build', 'tools', 'vorntrial'))
+    args = parser.parse_args()
+
+    types = [int(t) for t in args.types.split(',')]
+    getup_path = os.path.join(CONF, 'getup.xml')
+    with open(getup_path) as f:
+        getup_xml = f.read()
+    log = open(args.log, 'a') if args.log else None
+
+    def note(text):
+        print(text, flush=True)
+        if log:
+            log.write(text + '\n')
+            log.flush()
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.parallel) as pool:
+        if args.measure:
+            result = evaluate(getup_xml, args.trial, types, args.runs, args.vorntrial, pool)
+            note('%s, shipped motions, %d runs per type:\n  %s' % (args.trial, args.runs, summary(result)))
+            return
+        rng = random.Random(args.seed)
+        joints, end = read_motion(getup_xml, args.motion)
+        if args.start:
+            with open(args.start) as f:
+                joints, end = parse_motion(f.read())
+            getup_xml = with_motion(getup_xml, args.motion, joints, end)
+        best = (joints, end)
+        best_result = evaluate(getup_xml, args.trial, types, args.runs, args.vorntrial, pool)
+        best_score = score(best_result, args.turn)
+        note('# %s %s: start %.3f (%d/%d, median %.2f s)\n  %s' %
+             (args.trial, args.motion, best_score[0], best_score[1], best_score[2], best_score[3],
+              summary(best_result)))
+        for candidate in range(args.candidates):
+            cand = perturb(best[0], best[1], args.sigma, args.time_sigma, rng, args.share)
+            xml = with_motion(getup_xml, args.motion, *cand)
+            result = evaluate(xml, args.trial, types, args.runs, args.vorntrial, pool)
+            s = score(result, args.turn)
+            better = s[0] > best_score[0]
+            note('candidate %d: %.3f (%d/%d, median %.2f s)%s\n  %s' %
+                 (candidate, s[0], s[1], s[2], s[3], ' BEST' if better else '', summary(result)))
+            if better:
+                best, best_score = cand, s
+                note(format_motion(*best))
+        note('# best %.3f (%d/%d, median %.2f s):\n%s' %
+             (best_score[0], best_score[1], best_score[2], best_score[3], format_motion(*best)))
+        if args.write:
+            with open(getup_path, 'w') as f:
+                f.write(with_motion(getup_xml, args.motion, *best))
+
+
+if __name__ == '__main__':
+    main()
