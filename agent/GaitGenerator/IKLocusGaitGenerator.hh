@@ -132,6 +132,10 @@ private:
   void readKicks();
   /// Where the approach to kick k from the ball goes next: plans the step toward it.
   void approach(Kick const& k, double a, Eigen::Vector3d const& ball);
+  /// Shortens a kick step, length and side alike, until both feet's ends lie within the leg's reach.
+  void limitToReach(Step& step) const;
+  /// The share of the leg's full length a kick step may use: rounding must not take it past.
+  static constexpr double s_kickReachShare = 0.999;
   /// Ramps, advances the phase and plans at a new half cycle toward dir; then the locus.
   void walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face);
 

@@ -128,6 +128,7 @@ void IKLocusGaitGenerator::kick(GaitParams const* params) {
       determineNextStep(best.kickDir, Eigen::Vector3d(0, 1, 0));
       d_step.length = best.kickDir.y() * 2.5 * d_ellipseLength;
       d_step.side = 2.5 * d_ellipseLength * best.kickDir.x();
+      limitToReach(d_step);
       d_step.height = best.swingHeight;
       d_speed = 1;
     } else {
@@ -136,6 +137,18 @@ void IKLocusGaitGenerator::kick(GaitParams const* params) {
     determineSwingFootEnd();
   }
   setOutputs(doStep(), currentJointAngles(), 1.0);
+}
+
+void IKLocusGaitGenerator::limitToReach(Step& step) const {
+  // Each foot ends half the step from under the hip, at the walk's height below it. A long step of
+  // a long walk would put the ankles past the leg's reach: shorter, it still kicks where it aims.
+  double const reach = s_kickReachShare * Util::legReach();
+  double const room = std::sqrt(std::max(0.0, reach * reach - d_offsetZ * d_offsetZ)) - std::abs(d_offsetY);
+  double const half = std::hypot(step.side, step.length) / 2;
+  if (half > room) {
+    step.length *= std::max(0.0, room) / half;
+    step.side *= std::max(0.0, room) / half;
+  }
 }
 
 IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::chooseKick(double a,

@@ -26,6 +26,15 @@ double clampedAcos(double cosine) {
   return std::acos(std::max(-1.0, std::min(1.0, cosine)));
 }
 
+/// Knee up to hip in the thigh's frame, ankle up to knee in the shank's; the body is symmetric, so
+/// the left leg's serve both.
+void legLinks(nalt::AgentModel const& model, Eigen::Vector3d& thigh, Eigen::Vector3d& shank) {
+  thigh = joint(model, nalt::Types::LLEG2).d_anchor2 - joint(model, nalt::Types::LLEG4).d_anchor1;
+  shank = joint(model, nalt::Types::LLEG4).d_anchor2 - joint(model, nalt::Types::LLEG5).d_anchor1;
+  if (!(thigh.norm() > 0) || !(shank.norm() > 0))
+    throw std::runtime_error("(Util::jointAnglesForAnklePos) The body's thigh or shank has no length");
+}
+
 } // namespace
 
 Util::LegAngles Util::jointAnglesForAnklePos(Eigen::Vector3d const& ankle, nalt::Types::Side side,
@@ -36,20 +45,12 @@ Util::LegAngles Util::jointAnglesForAnklePos(Eigen::Vector3d const& ankle, nalt:
     return result;
 
   nalt::AgentModel const& model = nalt::SAgentModel::getInstance();
-  nalt::Joint const& hipPitch = joint(model, nalt::Types::LLEG2);
-  nalt::Joint const& knee = joint(model, nalt::Types::LLEG4);
-  nalt::Joint const& anklePitch = joint(model, nalt::Types::LLEG5);
   nalt::Joint const& hipYawPitch =
       joint(model, side == nalt::Types::LEFT ? nalt::Types::LLEG1 : nalt::Types::RLEG1);
-
-  // Knee up to hip in the thigh's frame, ankle up to knee in the shank's; the body is symmetric, so
-  // the left leg's serve both.
-  Eigen::Vector3d thigh = hipPitch.d_anchor2 - knee.d_anchor1;
-  Eigen::Vector3d shank = knee.d_anchor2 - anklePitch.d_anchor1;
+  Eigen::Vector3d thigh, shank;
+  legLinks(model, thigh, shank);
   double l1 = thigh.norm();
   double l2 = shank.norm();
-  if (!(l1 > 0) || !(l2 > 0))
-    throw std::runtime_error("(Util::jointAnglesForAnklePos) The body's thigh or shank has no length");
   // How far each link leans forward in its own frame with its joint at zero.
   double phi1 = std::atan2(thigh.y(), thigh.z());
   double phi2 = std::atan2(shank.y(), shank.z());
@@ -81,6 +82,12 @@ Util::LegAngles Util::jointAnglesForAnklePos(Eigen::Vector3d const& ankle, nalt:
   // The knee turns the shank against the thigh, so both links' rest leans enter it.
   result(3) = gamma - M_PI - phi1 + phi2;
   return result;
+}
+
+double Util::legReach() {
+  Eigen::Vector3d thigh, shank;
+  legLinks(nalt::SAgentModel::getInstance(), thigh, shank);
+  return thigh.norm() + shank.norm();
 }
 
 } // namespace vorn

@@ -139,6 +139,8 @@ public:
   /// is pulled onto it (with a line on standard output); no angle is ever not a number.
   static LegAngles jointAnglesForAnklePos(Eigen::Vector3d const& ankle, nalt::Types::Side side,
                                           double yawPitch);
+  /// The farthest an ankle gets from its hip: thigh plus shank of the body's left leg (metres).
+  static double legReach();
   /// Gradient of the distance from point to target along the joint's rotation.
   static double forwardKinematicsGrad(Eigen::Vector3d const& point, Eigen::Vector3d const& target,
                                       nalt::rf<nalt::Joint> joint);

@@ -14,6 +14,8 @@ constexpr double s_kickTimeLimit = 30.0;
 constexpr double s_kicked = 0.3;
 constexpr double s_still = 0.01;
 constexpr double s_restTime = 1.0;
+/// A kick that ends on the ground shows within this time after the ball came to rest.
+constexpr double s_afterTime = 2.0;
 
 } // namespace
 
@@ -31,7 +33,9 @@ void playKick(Arena& arena, TrialSettings const& settings, RunResult& result) {
   Vec3 const start = arena.scene().ball;
   Vec3 rest = start;
   double restSince = arena.scene().seconds();
+  FallCounter falls;
   bool const kicked = arena.run(s_kickTimeLimit, [&](Scene const& scene) {
+    falls.see(robotOf(arena, player));
     if (groundDistance(scene.ball, rest) > s_still) {
       rest = scene.ball;
       restSince = scene.seconds();
@@ -41,6 +45,11 @@ void playKick(Arena& arena, TrialSettings const& settings, RunResult& result) {
   Vec3 const end = arena.scene().ball;
   double const distance = groundDistance(start, end);
   result.add("distance", "m", distance);
+  arena.run(s_afterTime, [&](Scene const&) {
+    falls.see(robotOf(arena, player));
+    return false;
+  });
+  result.add("falls", "", falls.falls());
   if (distance >= s_kicked) {
     // Against the way to the middle of the opponent goal.
     double const aim = std::atan2(0 - start.y, 15 - start.x);

@@ -110,6 +110,39 @@ TEST_F(IKLocusKick, ALeftFootKickStartsOnlyWhenTheLeftFootIsAboutToSwing) {
   EXPECT_NEAR(0, s.turn, 1e-12);
 }
 
+TEST_F(IKLocusKick, ALongWalksKickStepStaysWithinTheLegsReach) {
+  // Steps of 0.13 m, as the shipped walk makes: two and a half of them would take the ankles of
+  // this body (thigh and shank 0.22 m) past their reach at 0.18 m below the hip.
+  std::string const longWalk = "<ellipselength>0.13</ellipselength><offsetz>-0.18</offsetz>";
+  struct Case {
+    char const* text;
+    Eigen::Vector3d dir;
+  } const cases[] = {{"0 1", {0, 1, 0}}, {"-0.6 0.8", {-0.6, 0.8, 0}}};
+  for (Case const& c : cases) {
+    char const* dir = c.text;
+    kicks(GaitScene::kick("l", "left", dir, "0.055 -0.15", "-1 -1", "1 1"), longWalk);
+    testing::internal::CaptureStdout();
+    IKLocusGaitGenerator gait("g");
+    scene.ballLocal(0, 0.3);
+    bool planned = untilPlanned(scene, gait, forward, 0);
+    IKLocusGaitGenerator::Step const step = gait.getStep();
+    // Through the kick step (a half cycle of 0.2 s).
+    for (int i = 0; i < 9; ++i) {
+      scene.cycle();
+      gait.generate(&forward);
+    }
+    std::string const said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(planned) << dir;
+    EXPECT_EQ(std::string::npos, said.find("too far")) << dir << said;
+    for (Eigen::Vector3d const& end : {step.leftEnd, step.rightEnd})
+      EXPECT_LE(end.norm(), 0.22) << dir << ": " << end.transpose();
+    // Still the longest step the leg allows, along the kick.
+    EXPECT_GT(std::hypot(step.side, step.length), 0.2) << dir;
+    EXPECT_NEAR(0, azimuth({step.side, step.length, 0}) - azimuth(c.dir), 1e-9) << dir;
+    scene.cycle(1);
+  }
+}
+
 TEST_F(IKLocusKick, TheStanceFootMustStandInTheKicksBox) {
   scene.ballLocal(0, 0.3);
   Eigen::Vector3d r = scene.model().getBodyPartPositionLocal(Types::RFOOT) -

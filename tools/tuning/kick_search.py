@@ -1,0 +1,181 @@
+"""Tunes the key-frame kick on the league's server with the trial tool.
+
+Run from the worktree root after building vorntrial and vornagent into build/:
+
+    python3 tools/tuning/kick_search.py --type 0 --runs 4 --iterations 30 --parallel 3
+    python3 tools/tuning/kick_search.py --type 0 --eval --runs 10          # the current numbers
+    python3 tools/tuning/kick_search.py --sweep hit_hip=50,60,70,80 --runs 4
+
+Each candidate gets a copy of conf/ with its motions written into kick-behaviors.xml (and, for
+robot types 1-3, the kick trial's body swapped for that type's), then `vorntrial kick -n RUNS`
+(sync mode) with that copy. A run scores its distance, a third of it when the ball went more than
+15 degrees off, 0.7 of that when the player fell; a candidate scores the median of its runs. The search is a
+(1+1) local search: a few numbers changed at a time, kept when the score rises. Every evaluation
+is appended to tools/tuning/kick_results.txt (numbers, distances, direction errors, falls).
+"""
+import argparse
+import concurrent.futures
+import csv
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kickmotion  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+RESULTS = os.path.join(ROOT, "tools", "tuning", "kick_results.txt")
+BEST = os.path.join(ROOT, "tools", "tuning", "kick_best.json")
+
+# How far one search step moves each number.
+STEPS = {
+    "hip": 4, "knee": 6, "ankle": 4, "shift": 2, "shift_ankle": 2, "lean": 3,
+    "back_hip": 6, "back_knee": 8, "back_ankle": 6,
+    "hit_hip": 6, "hit_knee": 6, "hit_ankle": 6,
+    "t_stand": 0.05, "t_shift": 0.05, "t_back": 0.05, "t_hit": 0.05, "hold": 0.04,
+    "gain": 0.04,
+}
+LIMITS = {"hip": (-20, 90), "back_hip": (-25, 60), "hit_hip": (10, 100), "knee": (-120, 0),
+          "back_knee": (-130, 0), "hit_knee": (-60, 0), "ankle": (-40, 70), "back_ankle": (-40, 70),
+          "hit_ankle": (-40, 70), "shift": (0, 20), "shift_ankle": (0, 20), "lean": (-15, 15),
+          "gain": (0.08, 0.5)}
+
+
+def valid(p):
+    return (0 < p["t_stand"] < p["t_shift"] < p["t_back"] < p["t_hit"] and p["hold"] > 0.02)
+
+
+def prepare(p, robot_type, folder):
+    conf = os.path.join(folder, "conf")
+    shutil.copytree(os.path.join(ROOT, "conf"), conf)
+    kickmotion.write(os.path.join(conf, "kick-behaviors.xml"), p)
+    trial = os.path.join(conf, "trials", "kick.xml")
+    if robot_type:
+        with open(trial) as f:
+            text = f.read()
+        text = text.replace('href="../agentmodel.xml"', 'href="../agentmodel-type%d.xml"' % robot_type)
+        with open(trial, "w") as f:
+            f.write(text)
+    return trial
+
+
+def evaluate(p, robot_type, runs, label=""):
+    folder = tempfile.mkdtemp(prefix="kick-search-")
+    try:
+        trial = prepare(p, robot_type, folder)
+        table = os.path.join(folder, "runs.csv")
+        subprocess.run([os.path.join(ROOT, "build", "tools", "vorntrial"), "kick", "-n", str(runs),
+                        "--conf", trial, "--csv", table],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60 * runs + 120)
+        dist, err, falls = {}, {}, {}
+        with open(table) as f:
+            for row in csv.DictReader(f):
+                r = int(row["run"])
+                if row["figure"] == "distance":
+                    dist[r] = float(row["value"])
+                elif row["figure"] == "direction error":
+                    err[r] = float(row["value"])
+                elif row["figure"] == "falls":
+                    falls[r] = int(row["value"])
+    except (subprocess.TimeoutExpired, OSError) as e:
+        print("evaluation failed:", e, file=sys.stderr)
+        dist, err, falls = {}, {}, {}
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    scores = []
+    for r in range(1, runs + 1):
+        d = dist.get(r, 0.0)
+        off = abs(err.get(r, 180.0)) > 15
+        scores.append((d / 3 if off else d) * (0.7 if falls.get(r, 0) > 0 else 1))
+    result = {
+        "type": robot_type, "label": label, "score": statistics.median(scores),
+        "distance": [round(dist.get(r, 0.0), 2) for r in range(1, runs + 1)],
+        "error": [round(err[r], 1) if r in err else None for r in range(1, runs + 1)],
+        "falls": [falls.get(r, 0) for r in range(1, runs + 1)],
+        "params": p,
+    }
+    with open(RESULTS, "a") as f:
+        f.write(json.dumps(result) + "\n")
+    return result
+
+
+def summary(r):
+    d = sorted(r["distance"])
+    within = sum(1 for e in r["error"] if e is not None and abs(e) <= 15)
+    return "score %.2f  distance min/median/max %.2f/%.2f/%.2f  within 15 deg %d of %d  falls %d" % (
+        r["score"], d[0], statistics.median(d), d[-1], within, len(d), sum(r["falls"]))
+
+
+def mutate(p, rng, count):
+    q = dict(p)
+    for key in rng.sample(sorted(STEPS), count):
+        q[key] = q[key] + rng.gauss(0, STEPS[key])
+        lo, hi = LIMITS.get(key, (-1e9, 1e9))
+        q[key] = round(min(hi, max(lo, q[key])), 3)
+    return q
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--type", type=int, default=0)
+    ap.add_argument("--runs", type=int, default=4)
+    ap.add_argument("--iterations", type=int, default=20)
+    ap.add_argument("--parallel", type=int, default=3)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--start", help="JSON file of numbers to start from (default: kick_best.json, else BASE)")
+    ap.add_argument("--eval", action="store_true", help="only evaluate the start")
+    ap.add_argument("--sweep", help="NAME=v1,v2,... : evaluate the start with each value")
+    args = ap.parse_args()
+    args.parallel = min(args.parallel, 3)
+
+    start = dict(kickmotion.BASE)
+    path = args.start or (BEST if os.path.exists(BEST) else None)
+    if path:
+        with open(path) as f:
+            start.update(json.load(f))
+
+    pool = concurrent.futures.ThreadPoolExecutor(args.parallel)
+    if args.eval:
+        print(summary(evaluate(start, args.type, args.runs, "eval")))
+        return
+    if args.sweep:
+        name, values = args.sweep.split("=")
+        cands = []
+        for v in values.split(","):
+            q = dict(start)
+            q[name] = float(v)
+            cands.append(q)
+        futures = [pool.submit(evaluate, q, args.type, args.runs, "sweep %s=%s" % (name, q[name])) for q in cands]
+        for q, fut in zip(cands, futures):
+            print("%s=%g: %s" % (name, q[name], summary(fut.result())), flush=True)
+        return
+
+    rng = random.Random(args.seed)
+    best = evaluate(start, args.type, args.runs, "start")
+    print("start:", summary(best), flush=True)
+    for it in range(args.iterations):
+        cands = []
+        while len(cands) < args.parallel:
+            q = mutate(best["params"], rng, rng.choice([1, 2, 3]))
+            if valid(q):
+                cands.append(q)
+        results = list(pool.map(lambda q: evaluate(q, args.type, args.runs, "search"), cands))
+        top = max(results, key=lambda r: r["score"])
+        if top["score"] > best["score"]:
+            best = top
+            with open(BEST if args.type == 0 else BEST.replace(".json", "-type%d.json" % args.type), "w") as f:
+                json.dump(best["params"], f, indent=1)
+            print("%d better:" % it, summary(best), flush=True)
+        else:
+            print("%d no better (%.2f)" % (it, top["score"]), flush=True)
+    print("best:", summary(best))
+    print(json.dumps(best["params"]))
+
+
+if __name__ == "__main__":
+    main()
