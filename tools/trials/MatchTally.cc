@@ -36,10 +36,10 @@ std::string describe(FallRecord const& fall) {
   char text[400];
   std::snprintf(text, sizeof text,
                 "%7.2f s  %-5s %2d  type %d  at (%6.2f, %6.2f)  ball %5.2f m  nearest robot %5.2f m (%s)  "
-                "speed %4.2f m/s  walking %+4.0f deg  turning %+5.0f deg/s  %s after %.2f s  [%s]",
+                "speed %4.2f m/s  walking %+4.0f deg  turning %+5.0f deg/s  on its %s, %s after %.2f s  [%s]",
                 fall.at, sideName(fall.side), fall.unum, fall.type, fall.where.x, fall.where.y,
                 fall.ballDistance, fall.nearestRobot, fall.nearestIsTeamMate ? "team-mate" : "opponent",
-                fall.speed, fall.walkAngle, fall.turnRate, endName(fall.end), fall.downSeconds,
+                fall.speed, fall.walkAngle, fall.turnRate, fall.lying, endName(fall.end), fall.downSeconds,
                 playModeName(fall.playMode));
   return text;
 }
@@ -66,7 +66,7 @@ void MatchTally::see(Scene const& scene) {
     if (jumped) {
       track.recent.clear();
       if (track.open >= 0)
-        close(d_falls[track.open], FallRecord::End::Moved, d_now);
+        close(d_falls[track.open], FallRecord::End::Moved, d_now, track.lastDown);
       track.open = -1;
     }
     if (!track.down && robot.down()) {
@@ -106,11 +106,13 @@ void MatchTally::see(Scene const& scene) {
     } else if (track.down && robot.standing()) {
       track.down = false;
       if (track.open >= 0)
-        close(d_falls[track.open], FallRecord::End::Up, d_now);
+        close(d_falls[track.open], FallRecord::End::Up, d_now, track.lastDown);
       track.open = -1;
     }
     if (track.down) {
       track.recent.clear();
+      if (robot.down())
+        track.lastDown = robot;
     } else if (robot.standing()) {
       track.recent.emplace_back(d_now, robot);
       std::size_t old = 0;
@@ -124,13 +126,14 @@ void MatchTally::see(Scene const& scene) {
 void MatchTally::finish() {
   for (auto& [key, track] : d_tracks) {
     if (track.open >= 0)
-      close(d_falls[track.open], FallRecord::End::StillDown, d_now);
+      close(d_falls[track.open], FallRecord::End::StillDown, d_now, track.lastDown);
     track.open = -1;
   }
 }
 
-void MatchTally::close(FallRecord& fall, FallRecord::End end, double now) {
+void MatchTally::close(FallRecord& fall, FallRecord::End end, double now, Robot const& lay) {
   fall.end = end;
+  fall.lying = lay.forward < -0.7 ? "front" : lay.forward > 0.7 ? "back" : "side";
   fall.downSeconds = now - d_start - fall.at;
 }
 

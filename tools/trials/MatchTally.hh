@@ -43,6 +43,8 @@ struct FallRecord {
   /// stood still).
   double walkAngle = 0;
   End end = End::StillDown;
+  /// How it lay last before it ended: "front", "back" or "side".
+  char const* lying = "side";
   /// From going down to standing again (or to being moved, or to the end).
   double downSeconds = 0;
 };
@@ -86,6 +88,8 @@ private:
     /// Recent upright positions and headings, oldest first (half a second of them).
     std::vector<std::pair<double, Robot>> recent;
     Robot last;
+    /// Its last observation while down.
+    Robot lastDown;
     bool seen = false;
     /// Lying since its last fall (a fall ends only once it stands again).
     bool down = false;
@@ -94,7 +98,7 @@ private:
   };
 
   FallFigures figures(bool (*keep)(FallRecord const&, Side, int), Side side, int unum) const;
-  void close(FallRecord& fall, FallRecord::End end, double now);
+  void close(FallRecord& fall, FallRecord::End end, double now, Robot const& lay);
 
   std::map<std::pair<Side, int>, Track> d_tracks;
   std::vector<FallRecord> d_falls;

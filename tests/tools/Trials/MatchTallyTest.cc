@@ -9,8 +9,9 @@ using namespace trials;
 
 namespace {
 
-Robot robot(Side side, int unum, double x, double y, double heading = 0, double up = 1) {
+Robot robot(Side side, int unum, double x, double y, double heading = 0, double up = 1, double forward = 0) {
   Robot r;
+  r.forward = forward;
   r.side = side;
   r.unum = unum;
   r.torso = {x, y, up > 0.5 ? 0.35 : 0.1};
@@ -68,7 +69,7 @@ TEST(MatchTally, AFallRecordsWhereWhenWhatWasNearAndHowLongItLay) {
   EXPECT_EQ(FallRecord::End::Up, fall.end);
   EXPECT_NEAR(2.0, fall.downSeconds, 0.05);
   std::string const line = describe(fall);
-  EXPECT_NE(std::string::npos, line.find("up after 2.00 s")) << line;
+  EXPECT_NE(std::string::npos, line.find("on its side, up after 2.00 s")) << line;
 
   FallFigures const team = game.tally.team(Side::Left);
   EXPECT_EQ(1, team.falls);
@@ -81,14 +82,16 @@ TEST(MatchTally, AFallRecordsWhereWhenWhatWasNearAndHowLongItLay) {
 TEST(MatchTally, AFallNobodyGotUpFromEndsWhenTheRefereeMovesItOrTheGameEnds) {
   Game game;
   game.show({robot(Side::Left, 2, -5, 0), robot(Side::Right, 2, 5, 0)}, 1.0);
-  game.show({robot(Side::Left, 2, -5, 0, 0, 0), robot(Side::Right, 2, 5, 0, 0, 0)}, 3.0);
+  game.show({robot(Side::Left, 2, -5, 0, 0, 0, -1), robot(Side::Right, 2, 5, 0, 0, 0, 1)}, 3.0);
   // Left 2 is put beside the field still lying, and stands there later: neither a get-up nor a
-  // second fall. Right 2 lies to the end.
-  game.show({robot(Side::Left, 2, -5, 10.5, 0, 0), robot(Side::Right, 2, 5, 0, 0, 0)}, 1.0);
-  game.show({robot(Side::Left, 2, -5, 10.5), robot(Side::Right, 2, 5, 0, 0, 0)}, 1.0);
+  // second fall. Right 2 lies on its back to the end.
+  game.show({robot(Side::Left, 2, -5, 10.5, 0, 0, -1), robot(Side::Right, 2, 5, 0, 0, 0, 1)}, 1.0);
+  game.show({robot(Side::Left, 2, -5, 10.5), robot(Side::Right, 2, 5, 0, 0, 0, 1)}, 1.0);
   game.tally.finish();
 
   ASSERT_EQ(2u, game.tally.falls().size());
+  EXPECT_STREQ("front", game.tally.falls()[0].lying);
+  EXPECT_STREQ("back", game.tally.falls()[1].lying);
   FallFigures const left = game.tally.team(Side::Left);
   EXPECT_EQ(1, left.falls);
   EXPECT_EQ(0, left.getUps);
