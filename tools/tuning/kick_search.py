@@ -9,7 +9,7 @@ Run from the worktree root after building vorntrial and vornagent into build/:
 Each candidate gets a copy of conf/ with its motions written into kick-behaviors.xml (and, for
 robot types 1-3, the kick trial's body swapped for that type's), then `vorntrial kick -n RUNS`
 (sync mode) with that copy. A run scores its distance, a third of it when the ball went more than
-15 degrees off, 0.7 of that when the player fell; a candidate scores the median of its runs. The search is a
+15 degrees off, half of that when the player fell; a candidate scores the median of its runs. The search is a
 (1+1) local search: a few numbers changed at a time, kept when the score rises. Every evaluation
 is appended to tools/tuning/kick_results.txt (numbers, distances, direction errors, falls).
 """
@@ -91,7 +91,7 @@ def evaluate(p, robot_type, runs, label=""):
     for r in range(1, runs + 1):
         d = dist.get(r, 0.0)
         off = abs(err.get(r, 180.0)) > 15
-        scores.append((d / 3 if off else d) * (0.7 if falls.get(r, 0) > 0 else 1))
+        scores.append((d / 3 if off else d) * (0.5 if falls.get(r, 0) > 0 else 1))
     result = {
         "type": robot_type, "label": label, "score": statistics.median(scores),
         "distance": [round(dist.get(r, 0.0), 2) for r in range(1, runs + 1)],

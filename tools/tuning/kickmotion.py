@@ -18,14 +18,11 @@ import sys
 # Degrees and seconds. Hip pitch: positive swings the leg forward; knee: negative bends; ankle
 # pitch: positive lifts the toes; hip roll: positive moves a foot to the left.
 BASE = {
-    "hip": 30.0, "knee": -60.0, "ankle": 30.0,
-    "shift": 9.0, "shift_ankle": 9.0,
-    "lean": 0.0,
-    "back_hip": 10.0, "back_knee": -95.0, "back_ankle": 40.0,
-    "hit_hip": 65.0, "hit_knee": -10.0, "hit_ankle": -5.0,
-    "t_stand": 0.25, "t_shift": 0.5, "t_back": 0.75, "t_hit": 0.9, "hold": 0.15,
-    "t_return": 0.3, "t_unshift": 0.3,
-    "gain": 0.2, "swing_gain": 1.0,
+    "hip": 25.252, "knee": -60.0, "ankle": 30.0, "shift": 9, "shift_ankle": 9, "lean": 10.757,
+    "back_hip": 25.252, "back_knee": -80.0, "back_ankle": 30.0, "hit_hip": 63.491,
+    "hit_knee": -10.0, "hit_ankle": -9.855, "t_stand": 0.25, "t_shift": 0.52, "t_back": 0.75,
+    "t_hit": 0.9, "hold": 0.192, "t_return": 0.3, "t_unshift": 0.3, "gain": 0.197,
+    "swing_gain": 1.0,
 }
 
 # Body numbering: left leg 2-7, right leg 8-13 (yaw-pitch, hip pitch, hip roll, knee, ankle
