@@ -25,7 +25,7 @@ void addTeam(RunResult& result, MatchTally const& tally, Side side, int goals) {
   // Lying until the referee moved it or the game ended: falls nobody got up from.
   result.add("stayed down" + name, "", falls.moved + falls.stillDown);
   result.add("median up" + name, "s", spreadOf(falls.upAfter).median);
-  result.add("longest down" + name, "s", falls.longestDown);
+  result.add("max down" + name, "s", falls.longestDown);
 }
 
 } // namespace
