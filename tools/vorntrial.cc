@@ -1,6 +1,7 @@
 // The trial tool: measures the player on the league's own server.
 #include "trials/Arena.hh"
 #include "trials/LeagueServer.hh"
+#include "trials/Options.hh"
 #include "trials/Report.hh"
 #include "trials/Trial.hh"
 
@@ -18,24 +19,6 @@
 using namespace trials;
 
 namespace {
-
-char const* const s_usage =
-    "usage: vorntrial [options] TRIAL...\n"
-    "Measures the player on the league's server (a server of its own for every run).\n"
-    "Trials: stand walk turn getup-front getup-back getup-side kick match, or all (every one but\n"
-    "match).\n"
-    "  -n, --runs N      runs per trial (default 5, match 1)\n"
-    "  --player PATH     the player program (default: vornagent beside this program, else the one\n"
-    "                    built with it)\n"
-    "  --conf FILE       the player's configuration for every run (default: the trial's own,\n"
-    "                    trials/TRIAL.xml of the configuration folder; stand and match play the\n"
-    "                    shipped one, a match's shirts 5-7, 8-9, 10-11 on robot types 1, 2, 3)\n"
-    "  --real-time       the server at 50 cycles a second instead of sync mode\n"
-    "  --game-time S     game seconds of a match (default 120)\n"
-    "  --csv FILE        also write every figure to FILE as comma-separated values\n"
-    "  --logs DIR        keep each run's player output and server log in DIR/TRIAL-RUN/\n"
-    "  --hang-time S     wall seconds without progress before a player counts as hung (default 20)\n"
-    "  -h, --help        this text\n";
 
 void onSignal(int) {
   requestStop();
@@ -57,12 +40,6 @@ std::string defaultPlayer() {
 #endif
 }
 
-bool number(char const* text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  return end != text && *end == '\0' && value > 0 && value < 1e7;
-}
-
 std::string clock(double seconds) {
   char text[32];
   int const whole = static_cast<int>(seconds);
@@ -76,52 +53,20 @@ int main(int argc, char** argv) {
   TrialSettings settings;
   settings.confFolder = TRIALS_CONF_FOLDER;
   settings.program = defaultPlayer();
-  int runs = 0;
-  std::string csvPath, logs;
-  std::vector<Trial const*> chosen;
-  for (int i = 1; i < argc; ++i) {
-    std::string const arg = argv[i];
-    bool const hasValue = i + 1 < argc;
-    double value = 0;
-    if (arg == "-h" || arg == "--help") {
-      std::cout << s_usage;
-      return 0;
-    } else if ((arg == "-n" || arg == "--runs") && hasValue && number(argv[i + 1], value) && value < 10000) {
-      runs = static_cast<int>(value);
-      ++i;
-    } else if (arg == "--player" && hasValue) {
-      settings.program = argv[++i];
-    } else if (arg == "--conf" && hasValue) {
-      // The player runs in a folder of its own: a path relative to here would not reach the file.
-      settings.conf = std::filesystem::absolute(argv[++i]).string();
-    } else if (arg == "--real-time") {
-      settings.sync = false;
-    } else if (arg == "--game-time" && hasValue && number(argv[i + 1], value)) {
-      settings.gameSeconds = value;
-      ++i;
-    } else if (arg == "--hang-time" && hasValue && number(argv[i + 1], value)) {
-      settings.hangSeconds = value;
-      ++i;
-    } else if (arg == "--csv" && hasValue) {
-      csvPath = argv[++i];
-    } else if (arg == "--logs" && hasValue) {
-      logs = argv[++i];
-    } else if (arg == "all") {
-      for (Trial const& trial : allTrials())
-        if (!trial.toleratesPlayerFaults)
-          chosen.push_back(&trial);
-    } else if (Trial const* trial = findTrial(arg)) {
-      chosen.push_back(trial);
-    } else {
-      std::cerr << "vorntrial: " << (arg[0] == '-' ? "bad option or value: " : "no trial ") << arg << "\n"
-                << s_usage;
-      return 2;
-    }
+  Options const options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), settings);
+  if (options.help) {
+    std::cout << s_usage;
+    return 0;
   }
-  if (chosen.empty()) {
-    std::cerr << s_usage;
+  if (!options.error.empty()) {
+    std::cerr << "vorntrial: " << options.error << "\n" << s_usage;
     return 2;
   }
+  settings = options.settings;
+  int const runs = options.runs;
+  std::string const& csvPath = options.csvPath;
+  std::string const& logs = options.logs;
+  std::vector<Trial const*> const& chosen = options.chosen;
   if (std::string why = LeagueServer::missing(); !why.empty()) {
     std::cerr << "vorntrial: " << why << "\n";
     return 1;
@@ -131,10 +76,11 @@ int main(int argc, char** argv) {
               << " (build vornagent, or name one with --player)\n";
     return 1;
   }
-  if (!settings.conf.empty() && access(settings.conf.c_str(), R_OK) != 0) {
-    std::cerr << "vorntrial: cannot read the configuration " << settings.conf << "\n";
-    return 1;
-  }
+  for (std::string const& conf : {settings.conf, settings.opponentConf})
+    if (!conf.empty() && access(conf.c_str(), R_OK) != 0) {
+      std::cerr << "vorntrial: cannot read the configuration " << conf << "\n";
+      return 1;
+    }
   std::unique_ptr<CsvWriter> csv;
   try {
     if (!csvPath.empty())

@@ -43,6 +43,8 @@ void IKLocusGaitGenerator::readParameters() {
   d_directionGain = getConfParam("/directiongain", 0.2);
   d_turnGain = getConfParam("/turngain", 0.2);
   d_startupTime = getConfParam("/startuptime", 1.0);
+  d_slowDownDistance = getConfParam("/slowdowndistance", 0.3);
+  d_stopDistance = getConfParam("/stopdistance", 0.1);
 
   std::string where = "(IKLocusGenerator) /conf/gaitgenerator[@id='" + d_id + "']";
   // Both divide the clock's step.
@@ -53,6 +55,9 @@ void IKLocusGaitGenerator::readParameters() {
   // The single-support share 1 - ratio divides the phase inside a half cycle.
   if (!(d_doubleSupportRatio >= 0 && d_doubleSupportRatio <= 1))
     throw std::runtime_error(where + "/doublesupportratio must be between 0 and 1");
+  // Their difference divides the distance left.
+  if (!(d_stopDistance >= 0 && d_slowDownDistance > d_stopDistance && d_slowDownDistance < 100))
+    throw std::runtime_error(where + "/slowdowndistance must be above /stopdistance, and that not below 0");
 }
 
 void IKLocusGaitGenerator::readBody() {

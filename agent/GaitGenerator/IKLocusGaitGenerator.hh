@@ -85,6 +85,8 @@ public:
   /// Ramps the speed up by this cycle's clock step over "/startuptime".
   void updateSpeed();
 
+  /// Walks toward the target, slowing down from "/slowdowndistance" (0.3 m) before it to a stand at
+  /// "/stopdistance" (0.1 m) before it.
   void walk(GaitParams const* params);
   /// As walk without the slow-down near the target: the agent never stops while dribbling.
   void dribble(GaitParams const* params);
@@ -151,6 +153,8 @@ private:
   double d_directionGain;
   double d_turnGain;
   double d_startupTime;
+  double d_slowDownDistance;
+  double d_stopDistance;
 
   // State.
   double d_phase;

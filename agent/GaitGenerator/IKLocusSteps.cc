@@ -16,8 +16,7 @@ void IKLocusGaitGenerator::walk(GaitParams const* params) {
   Eigen::Vector3d face = params->params.segment<3>(3);
   double d = target.norm();
   updateSpeed();
-  // Slow down from 0.3 m before the target and stop 0.1 m before it.
-  d_speed = std::min((d - 0.1) / (0.3 - 0.1), d_speed);
+  d_speed = std::min((d - d_stopDistance) / (d_slowDownDistance - d_stopDistance), d_speed);
   if (d_speed <= 0) {
     stand();
     return;

@@ -68,10 +68,12 @@ std::string runLine(Trial const& trial, int run, int runs, RunResult const& resu
 
 std::string playerTable(RunResult const& result) {
   std::ostringstream table;
-  table << "  player        type  status    falls  CPU ms/cycle  resident MiB\n";
+  table << "  player        type  status    falls  get-ups  longest down  CPU ms/cycle  resident MiB\n";
   for (PlayerFigures const& player : result.players) {
     table << "  " << padded(player.label, 14) << padded(std::to_string(player.type), 6)
           << padded(player.status, 10) << padded(std::to_string(player.falls), 7)
+          << padded(std::to_string(player.getUps), 9)
+          << padded(player.falls == 0 ? "-" : printed("%.1f s", player.longestDownSeconds), 14)
           << padded(player.cpuPerCycleMs < 0 ? "-" : printed("%.3f", player.cpuPerCycleMs), 14)
           << (player.residentMiB < 0 ? "-" : printed("%.1f", player.residentMiB));
     if (!player.what.empty())
@@ -152,6 +154,9 @@ void CsvWriter::write(Trial const& trial, int run, RunResult const& result) {
   for (PlayerFigures const& player : result.players) {
     row(trial.name, run, player.label, "type", std::to_string(player.type), "", "");
     row(trial.name, run, player.label, "falls", std::to_string(player.falls), "", "");
+    row(trial.name, run, player.label, "get-ups", std::to_string(player.getUps), "", "");
+    if (player.falls > 0)
+      row(trial.name, run, player.label, "longest down", printed("%.6g", player.longestDownSeconds), "s", "");
     row(trial.name, run, player.label, "stopped", player.status == "playing" ? "0" : "1", "",
         player.status + (player.what.empty() ? "" : ": " + player.what));
     if (player.cpuPerCycleMs >= 0)

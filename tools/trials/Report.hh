@@ -15,7 +15,8 @@ std::string formatValue(double value, std::string const& unit);
 /// One line about a run: its figures, or why it failed, and the wall time it took.
 std::string runLine(Trial const& trial, int run, int runs, RunResult const& result);
 
-/// A match run's players, one line each: type, status, falls, CPU per cycle, resident memory.
+/// A match run's players, one line each: type, status, falls, get-ups, longest time down, CPU per
+/// cycle, resident memory.
 std::string playerTable(RunResult const& result);
 
 /// min, median, max and mean of values (NaN for none).

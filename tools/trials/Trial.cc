@@ -4,11 +4,38 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <thread>
 #include <unistd.h>
 
 namespace trials {
+
+namespace {
+
+/// A path as an attribute value: the characters XML gives a meaning escaped.
+std::string xmlText(std::string const& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+    case '&':
+      escaped += "&amp;";
+      break;
+    case '<':
+      escaped += "&lt;";
+      break;
+    case '"':
+      escaped += "&quot;";
+      break;
+    default:
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+} // namespace
 
 char const* const s_trialTeam = "Vornmantle";
 
@@ -54,6 +81,31 @@ std::string confForType(int type, TrialSettings const& settings) {
   if (!settings.conf.empty() || type == 0)
     return settings.conf;
   return settings.confFolder + "/type" + std::to_string(type) + ".xml";
+}
+
+std::string confOnBody(std::string const& conf, int type, TrialSettings const& settings,
+                       std::string const& folder) {
+  if (conf.empty())
+    return confForType(type, settings);
+  if (type == 0)
+    return conf;
+  std::string const stem = std::filesystem::path(conf).stem().string();
+  std::string const path = folder + "/" + stem + "-type" + std::to_string(type) + ".xml";
+  std::string const body =
+      std::filesystem::absolute(settings.confFolder + "/../agentmodel-type" + std::to_string(type) + ".xml")
+          .lexically_normal()
+          .string();
+  std::ofstream out(path, std::ios::trunc);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<conf xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
+      << "  <xi:include href=\"" << xmlText(std::filesystem::absolute(conf).string())
+      << "\" xpointer=\"xpointer(/conf/*[not(self::agentmodel)])\"/>\n"
+      << "  <xi:include href=\"" << xmlText(body) << "\"/>\n"
+      << "</conf>\n";
+  out.close();
+  if (!out)
+    throw RunFault("cannot write " + path);
+  return path;
 }
 
 int robotTypeForShirt(int unum) {

@@ -17,6 +17,8 @@ struct TrialSettings {
   /// The player's configuration file; empty: the trial's own (confFolder/<trial>.xml), or the
   /// player's shipped one for trials that have none of their own.
   std::string conf;
+  /// The other team's configuration in a match; empty: the same as the first team's.
+  std::string opponentConf;
   /// Where the trials' own configurations are.
   std::string confFolder;
   bool sync = true;
@@ -44,6 +46,10 @@ struct PlayerFigures {
   std::string status;
   std::string what;
   int falls = 0;
+  /// Falls it got up from by itself.
+  int getUps = 0;
+  /// Longest time a fall kept it down (until up, moved off or the end); 0 without a fall.
+  double longestDownSeconds = 0;
   /// CPU time per server cycle while the game ran, in milliseconds; negative when unknown.
   double cpuPerCycleMs = -1;
   /// Resident memory at the end, in MiB; negative when unknown.
@@ -95,6 +101,12 @@ std::string confForType(int type, TrialSettings const& settings);
 /// The robot type a team's shirt number plays on: four types (shirts 1-4, 5-7, 8-9, 10-11), within
 /// the league's rules (at most seven of one type and nine of two, at least three types).
 int robotTypeForShirt(int unum);
+/// A team's configuration on robot type N's body: the shipped one (conf empty) as confForType gives
+/// it; a configuration of its own as it is on type 0, else in a file written into folder that takes
+/// everything of it but its body and adds that type's body (the shipped agentmodel-type<N>.xml
+/// beside the trials' folder). Throws RunFault when the file cannot be written.
+std::string confOnBody(std::string const& conf, int type, TrialSettings const& settings,
+                       std::string const& folder);
 
 /// One run of a trial on a server of its own; a fault ends it as a failed run, never as an
 /// exception (an interruption by the person excepted: Interrupted is passed on, after everything

@@ -85,6 +85,9 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<period>0</period>", "", "/period must be above 0"},
       {"<startuptime>-1</startuptime>", "", "/startuptime must be above 0"},
       {"<doublesupportratio>1.5</doublesupportratio>", "", "/doublesupportratio must be between 0 and 1"},
+      {"<slowdowndistance>0.1</slowdowndistance>", "", "/slowdowndistance must be above /stopdistance"},
+      {"<stopdistance>-0.1</stopdistance>", "", "/slowdowndistance must be above /stopdistance"},
+      {"<slowdowndistance>1000</slowdowndistance>", "", "/slowdowndistance must be above /stopdistance"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
       {"",
@@ -239,6 +242,18 @@ TEST_F(IKLocus, NearTheTargetTheWalkSlowsDownAndStands) {
   step(scene, gait, farAhead);
   step(scene, gait, farAhead);
   EXPECT_LT(gait.getPhase(), M_PI / 2);
+
+  // Configured: slowing down over a metre, stopping 0.2 m short.
+  scene.configure(
+      GaitScene::gait("iklocus", "<slowdowndistance>1.2</slowdowndistance><stopdistance>0.2</stopdistance>"),
+      GaitScene::defaultKicks());
+  IKLocusGaitGenerator slow("g");
+  for (int k = 0; k < 40; ++k)
+    step(scene, slow, farAhead);
+  step(scene, slow, GaitParams::walk({0, 0.7, 0}, {0, 1, 0}));
+  EXPECT_NEAR(0.5, slow.getSpeed(), 1e-12);
+  step(scene, slow, GaitParams::walk({0, 0.19, 0}, {0, 1, 0}));
+  EXPECT_EQ(2 * M_PI, slow.getPhase());
 }
 
 TEST_F(IKLocus, StandMovesEveryJointATenthOfTheWayToTheStance) {

@@ -51,6 +51,8 @@ TEST(Report, CsvQuotesWhatWouldBreakItsFields) {
   player.status = "crashed";
   player.what = "exited with status 1: no, said it";
   player.falls = 3;
+  player.getUps = 2;
+  player.longestDownSeconds = 4.5;
   result.players.push_back(player);
   {
     CsvWriter csv(path);
@@ -58,12 +60,14 @@ TEST(Report, CsvQuotesWhatWouldBreakItsFields) {
   }
   std::vector<std::string> lines = testsupport::readLines(path);
   std::remove(path.c_str());
-  ASSERT_EQ(5u, lines.size());
+  ASSERT_EQ(7u, lines.size());
   EXPECT_EQ("trial,run,player,figure,value,unit,note", lines[0]);
   EXPECT_EQ("match,1,,speed,0.5,m/s,\"did not walk 10 m, \"\"quoted\"\"\"", lines[1]);
   EXPECT_EQ("match,1,VornA 2,type,0,,", lines[2]);
   EXPECT_EQ("match,1,VornA 2,falls,3,,", lines[3]);
-  EXPECT_EQ("match,1,VornA 2,stopped,1,,\"crashed: exited with status 1: no, said it\"", lines[4]);
+  EXPECT_EQ("match,1,VornA 2,get-ups,2,,", lines[4]);
+  EXPECT_EQ("match,1,VornA 2,longest down,4.5,s,", lines[5]);
+  EXPECT_EQ("match,1,VornA 2,stopped,1,,\"crashed: exited with status 1: no, said it\"", lines[6]);
 }
 
 } // namespace

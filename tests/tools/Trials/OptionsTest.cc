@@ -1,0 +1,58 @@
+// The trial tool's command line.
+#include "trials/Options.hh"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace trials;
+
+namespace {
+
+TEST(Options, ReadsEveryOptionAndMakesConfigurationPathsAbsolute) {
+  TrialSettings defaults;
+  defaults.program = "vornagent";
+  Options const options = parseOptions({"-n", "3", "--opponent-conf", "stand.xml", "--conf", "/c/team.xml",
+                                        "--game-time", "600", "--logs", "out", "--csv", "figures.csv",
+                                        "--real-time", "--hang-time", "5", "match", "walk"},
+                                       defaults);
+  ASSERT_EQ("", options.error);
+  EXPECT_EQ(3, options.runs);
+  EXPECT_EQ("/c/team.xml", options.settings.conf);
+  EXPECT_EQ((std::filesystem::current_path() / "stand.xml").string(), options.settings.opponentConf);
+  EXPECT_EQ(600, options.settings.gameSeconds);
+  EXPECT_EQ(5, options.settings.hangSeconds);
+  EXPECT_FALSE(options.settings.sync);
+  EXPECT_EQ("vornagent", options.settings.program);
+  EXPECT_EQ("out", options.logs);
+  EXPECT_EQ("figures.csv", options.csvPath);
+  ASSERT_EQ(2u, options.chosen.size());
+  EXPECT_EQ("match", options.chosen[0]->name);
+  EXPECT_EQ("walk", options.chosen[1]->name);
+  EXPECT_TRUE(parseOptions({"walk", "--help", "nonsense"}, defaults).help);
+}
+
+TEST(Options, SaysWhatIsWrongWithACommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  for (Case const& c : std::vector<Case>{
+           {{}, "no trial named"},
+           {{"-n", "0", "walk"}, "bad option or value: -n"},
+           {{"walk", "-n"}, "bad option or value: -n"},
+           {{"--game-time", "-5", "match"}, "bad option or value: --game-time"},
+           {{"--game-time", "nan", "match"}, "bad option or value: --game-time"},
+           {{"kcik"}, "no trial kcik"},
+           {{"match", "--opponent-conf"}, "bad option or value: --opponent-conf"},
+           {{"--opponent-conf", "stand.xml", "all"}, "--opponent-conf is for the match only"},
+       }) {
+    std::string line;
+    for (std::string const& arg : c.args)
+      line += arg + " ";
+    EXPECT_EQ(c.error, parseOptions(c.args, TrialSettings()).error) << line;
+  }
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "trials/MatchTally.hh"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace trials {
+
+namespace {
+
+/// How far back the movement before a fall is taken.
+constexpr double s_before = 0.5;
+/// Further than a robot moves by itself between two monitor messages.
+constexpr double s_relocationJump = 0.5;
+
+double degrees(double radians) {
+  return radians * 180 / M_PI;
+}
+
+} // namespace
+
+char const* endName(FallRecord::End end) {
+  switch (end) {
+  case FallRecord::End::Up:
+    return "up";
+  case FallRecord::End::Moved:
+    return "moved";
+  case FallRecord::End::StillDown:
+    return "still down";
+  }
+  return "?";
+}
+
+std::string describe(FallRecord const& fall) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "%7.2f s  %-5s %2d  type %d  at (%6.2f, %6.2f)  ball %5.2f m  nearest robot %5.2f m (%s)  "
+                "speed %4.2f m/s  walking %+4.0f deg  turning %+5.0f deg/s  on its %s, %s after %.2f s  [%s]",
+                fall.at, sideName(fall.side), fall.unum, fall.type, fall.where.x, fall.where.y,
+                fall.ballDistance, fall.nearestRobot, fall.nearestIsTeamMate ? "team-mate" : "opponent",
+                fall.speed, fall.walkAngle, fall.turnRate, fall.lying, endName(fall.end), fall.downSeconds,
+                playModeName(fall.playMode));
+  return text;
+}
+
+void MatchTally::see(Scene const& scene) {
+  d_now = scene.seconds();
+  if (!d_started) {
+    d_started = true;
+    d_start = d_now;
+    d_ballBefore = scene.ball;
+  }
+  double const step = groundDistance(scene.ball, d_ballBefore);
+  if (step >= 0.005) {
+    d_ballTravel += step;
+    d_ballBefore = scene.ball;
+  }
+  for (Robot const& robot : scene.robots) {
+    if (robot.unum == 0)
+      continue;
+    Track& track = d_tracks[{robot.side, robot.unum}];
+    bool const jumped = track.seen && groundDistance(track.last.torso, robot.torso) > s_relocationJump;
+    track.last = robot;
+    track.seen = true;
+    if (jumped) {
+      track.recent.clear();
+      if (track.open >= 0)
+        close(d_falls[track.open], FallRecord::End::Moved, d_now, track.lastDown);
+      track.open = -1;
+    }
+    if (!track.down && robot.down()) {
+      track.down = true;
+      FallRecord fall;
+      fall.side = robot.side;
+      fall.unum = robot.unum;
+      fall.type = robot.type;
+      fall.at = d_now - d_start;
+      fall.gameTime = scene.gameTime;
+      fall.playMode = scene.playMode;
+      fall.where = robot.torso;
+      fall.ballDistance = groundDistance(robot.torso, scene.ball);
+      fall.nearestRobot = std::numeric_limits<double>::infinity();
+      for (Robot const& other : scene.robots) {
+        if (&other == &robot)
+          continue;
+        double const distance = groundDistance(robot.torso, other.torso);
+        if (distance < fall.nearestRobot) {
+          fall.nearestRobot = distance;
+          fall.nearestIsTeamMate = other.side == robot.side;
+        }
+      }
+      if (track.recent.size() >= 2) {
+        auto const& [from, was] = track.recent.front();
+        auto const& [to, is] = track.recent.back();
+        if (to > from) {
+          fall.speed = groundDistance(was.torso, is.torso) / (to - from);
+          fall.turnRate = degrees(std::remainder(is.heading - was.heading, 2 * M_PI)) / (to - from);
+          if (fall.speed > 0.05)
+            fall.walkAngle = degrees(std::remainder(
+                std::atan2(is.torso.y - was.torso.y, is.torso.x - was.torso.x) - is.heading, 2 * M_PI));
+        }
+      }
+      track.open = static_cast<int>(d_falls.size());
+      d_falls.push_back(fall);
+    } else if (track.down && robot.standing()) {
+      track.down = false;
+      if (track.open >= 0)
+        close(d_falls[track.open], FallRecord::End::Up, d_now, track.lastDown);
+      track.open = -1;
+    }
+    if (track.down) {
+      track.recent.clear();
+      if (robot.down())
+        track.lastDown = robot;
+    } else if (robot.standing()) {
+      track.recent.emplace_back(d_now, robot);
+      std::size_t old = 0;
+      while (old < track.recent.size() && track.recent[old].first < d_now - s_before)
+        ++old;
+      track.recent.erase(track.recent.begin(), track.recent.begin() + static_cast<long>(old));
+    }
+  }
+}
+
+void MatchTally::finish() {
+  for (auto& [key, track] : d_tracks) {
+    if (track.open >= 0)
+      close(d_falls[track.open], FallRecord::End::StillDown, d_now, track.lastDown);
+    track.open = -1;
+  }
+}
+
+void MatchTally::close(FallRecord& fall, FallRecord::End end, double now, Robot const& lay) {
+  fall.end = end;
+  fall.lying = lay.forward < -0.7 ? "front" : lay.forward > 0.7 ? "back" : "side";
+  fall.downSeconds = now - d_start - fall.at;
+}
+
+FallFigures MatchTally::team(Side side) const {
+  return figures([](FallRecord const& fall, Side s, int) { return fall.side == s; }, side, 0);
+}
+
+FallFigures MatchTally::player(Side side, int unum) const {
+  return figures([](FallRecord const& fall, Side s, int u) { return fall.side == s && fall.unum == u; }, side,
+                 unum);
+}
+
+FallFigures MatchTally::figures(bool (*keep)(FallRecord const&, Side, int), Side side, int unum) const {
+  FallFigures figures;
+  for (FallRecord const& fall : d_falls) {
+    if (!keep(fall, side, unum))
+      continue;
+    ++figures.falls;
+    // An open fall has lain from its start until now.
+    bool const open = fall.end == FallRecord::End::StillDown;
+    double const down = open ? d_now - d_start - fall.at : fall.downSeconds;
+    figures.longestDown = std::max(figures.longestDown, down);
+    switch (fall.end) {
+    case FallRecord::End::Up:
+      ++figures.getUps;
+      figures.upAfter.push_back(fall.downSeconds);
+      break;
+    case FallRecord::End::Moved:
+      ++figures.moved;
+      break;
+    case FallRecord::End::StillDown:
+      ++figures.stillDown;
+      break;
+    }
+  }
+  return figures;
+}
+
+} // namespace trials

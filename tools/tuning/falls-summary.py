@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Sums up the fall logs the match trial writes with --logs (DIR/match-N/falls.txt).
+
+    tools/tuning/falls-summary.py LOGDIR/match-1/falls.txt [...]
+
+Counts the falls by what was around them and how they ended: near the ball (within 1 m), another
+robot within 0.7 m, walking sideways or backwards (more than 60 degrees off the facing), turning
+faster than 40 degrees a second, how the robot lay, and whether it got up (and how fast).
+"""
+import re
+import statistics
+import sys
+
+LINE = re.compile(
+    r"\s*(?P<at>[\d.]+) s\s+(?P<side>\w+)\s+(?P<unum>\d+)\s+type (?P<type>\d)\s+at \(\s*(?P<x>[-\d.]+),\s*(?P<y>[-\d.]+)\)"
+    r"\s+ball\s+(?P<ball>[\d.]+) m\s+nearest robot\s+(?P<near>[\d.inf]+) m \((?P<who>[\w-]+)\)"
+    r"\s+speed\s+(?P<speed>[\d.]+) m/s\s+walking\s+(?P<walk>[-+\d]+) deg\s+turning\s+(?P<turn>[-+\d]+) deg/s"
+    r"\s+on its (?P<lying>\w+), (?P<end>up|moved|still down) after (?P<down>[\d.]+) s")
+
+
+def main(paths):
+    falls = []
+    for path in paths:
+        with open(path) as log:
+            for line in log:
+                match = LINE.match(line)
+                if match:
+                    falls.append(match.groupdict())
+    if not falls:
+        print("no falls")
+        return
+    count = len(falls)
+
+    def share(name, test):
+        n = sum(1 for fall in falls if test(fall))
+        print(f"{name:42s} {n:3d} of {count}")
+
+    share("within 1 m of the ball", lambda f: float(f["ball"]) < 1)
+    share("another robot within 0.7 m", lambda f: float(f["near"]) < 0.7)
+    share("walking sideways or backwards (> 60 deg)", lambda f: abs(int(f["walk"])) > 60 and float(f["speed"]) > 0.05)
+    share("turning faster than 40 deg/s", lambda f: abs(int(f["turn"])) > 40)
+    share("far from ball and robots (> 2 m)", lambda f: float(f["ball"]) > 2 and float(f["near"]) > 2)
+    for lying in ("front", "back", "side"):
+        share(f"lay on its {lying}", lambda f, l=lying: f["lying"] == l)
+        share(f"  ... and got up", lambda f, l=lying: f["lying"] == l and f["end"] == "up")
+    ups = [float(f["down"]) for f in falls if f["end"] == "up"]
+    if ups:
+        print(f"up after (s): min {min(ups):.2f}  median {statistics.median(ups):.2f}  max {max(ups):.2f}")
+    share("up within 5 s", lambda f: f["end"] == "up" and float(f["down"]) <= 5)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
