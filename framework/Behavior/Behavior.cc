@@ -98,12 +98,7 @@ bool stillEmpty(StateNode const& state) {
 void Behavior::preGenerateGoal(unsigned) {}
 
 rf<StateNode> Behavior::generateGoal(unsigned, unsigned) {
-  // A slot's goal is only read: every behaviour without goals of its own hands out the same empty
-  // one, for as long as nobody has added to it.
-  static rf<StateNode> s_goal;
-  if (!s_goal || !stillEmpty(*s_goal))
-    s_goal = emptyState();
-  return s_goal;
+  return emptyState();
 }
 
 rf<StateNode> Behavior::getCurrentState() {
