@@ -8,10 +8,35 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <sigc++/functors/ptr_fun.h>
 
 namespace vorn {
 
 namespace {
+
+/// Whether this run has let go of what only its start-up needed.
+bool s_released = false;
+
+/// Connected to every cycle of a run: at the first, start-up is over.
+void releaseAtFirstCycle() {
+  if (s_released)
+    return;
+  s_released = true;
+  nalt::HumanoidAgent::releaseStartUpMemory();
+}
+
+/// Keeps the release connected for one run.
+class ReleaseAtFirstCycle {
+public:
+  ReleaseAtFirstCycle()
+      : d_connection(nalt::HumanoidAgent::think_start_signal.connect(sigc::ptr_fun(&releaseAtFirstCycle))) {
+    s_released = false;
+  }
+  ~ReleaseAtFirstCycle() { d_connection.disconnect(); }
+
+private:
+  sigc::connection d_connection;
+};
 
 int reportError(std::string const& text) {
   std::cout << std::flush;
@@ -64,6 +89,7 @@ int runProgram(int argc, char** argv) {
     setUpProcess(commandLine, argc, argv);
     VornAgent agent(commandLine.teamName, commandLine.configurationToLoad(), commandLine.host,
                     commandLine.port, commandLine.unum);
+    ReleaseAtFirstCycle release;
     agent.run();
   } catch (nalt::NaltException* e) {
     std::unique_ptr<nalt::NaltException> owned(e);

@@ -33,7 +33,11 @@ void SlotGoal::setText(std::string const& text) {
   if (text == d_text)
     return;
   d_text = text;
-  d_conjunct->replace(0, new nalt::StateVarNode(d_textName, d_text));
+  nalt::AST::Node& node = d_conjunct->at(0);
+  if (node.getRefCount() == 1)
+    static_cast<nalt::StateVarNode&>(node).setTextValue(d_text);
+  else
+    d_conjunct->replace(0, new nalt::StateVarNode(d_textName, d_text));
 }
 
 void SlotGoal::set(unsigned index, double value) {
@@ -41,7 +45,12 @@ void SlotGoal::set(unsigned index, double value) {
   if (value == d_values[index])
     return;
   d_values[index] = value;
-  d_conjunct->replace(d_first + index, new nalt::StateVarNode(d_names[index], value, value));
+  nalt::AST::Node& node = d_conjunct->at(d_first + index);
+  // Held by the conjunct alone (a child read it and let go): rewritten where it is.
+  if (node.getRefCount() == 1)
+    static_cast<nalt::StateVarNode&>(node).setRange(value, value);
+  else
+    d_conjunct->replace(d_first + index, new nalt::StateVarNode(d_names[index], value, value));
 }
 
 } // namespace vorn

@@ -14,10 +14,11 @@ namespace vorn {
 
 /// The goal a behaviour gives one of its slots every cycle: a fixed list of numeric variables, each
 /// an exact value (low = high), in one disjunct holding one conjunct. The tree is built once and
-/// handed out again every cycle; a variable's node is renewed only when its value changes, so a slot
-/// whose values hold costs no allocation. Reuse is safe because a child reads its goal in the cycle
-/// it is given it, and each slot has a goal of its own. A goal may also start with one text variable
-/// ("Type" of the gait goal, "Say"), renewed the same way when its text changes.
+/// handed out again every cycle; a variable whose value changes is rewritten in place, or renewed
+/// when something besides the goal still holds its node, so a slot costs no allocation. Reuse is
+/// safe because a child reads its goal in the cycle it is given it, and each slot has a goal of its
+/// own. A goal may also start with one text variable ("Type" of the gait goal, "Say"), rewritten
+/// the same way when its text changes.
 class SlotGoal {
 public:
   /// Variables in the order given, all starting at `initial`.
@@ -51,6 +52,7 @@ private:
   class Conjunct : public nalt::AndNode {
   public:
     void replace(unsigned index, nalt::rf<nalt::AST::Node> const& var) { d_nodes[index] = var; }
+    nalt::AST::Node& at(unsigned index) { return *d_nodes[index]; }
   };
 
   nalt::rf<nalt::StateNode> d_goal;

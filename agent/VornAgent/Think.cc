@@ -27,7 +27,7 @@ void VornAgent::think() {
   Util::updatePossession();
   debug();
   Util::updateAvoidFactors();
-  nalt::Behavior::s_actionCommandBehaviors.clear();
+  nalt::Behavior::clearActionCommands();
   logFitness();
   if (d_distributedFormation)
     getPosition();
@@ -62,7 +62,10 @@ void VornAgent::runBehaviorTree() {
   }
 
   win->update();
-  win->setGoal(new nalt::StateNode());
+  // The empty goal holds nothing to change: one serves every cycle, unless something filled it.
+  if (!d_winGoal || !d_winGoal->empty())
+    d_winGoal = new nalt::StateNode();
+  win->setGoal(d_winGoal);
   if (!win->achieveGoal()) {
     std::cout << "Win failed at " << clock.getTime() << "!" << std::endl;
     win->reset();
@@ -87,19 +90,19 @@ void VornAgent::sendGaitOutputs() {
   // Outputs of an earlier cycle would move the joints a second time.
   if (gait->getLastTime() != now)
     return;
-  nalt::AgentModel& body = nalt::SAgentModel::getInstance();
   nalt::Cerebellum& cerebellum = nalt::SCerebellum::getInstance();
   GaitGenerator::JointValues const& speeds = gait->getJointVelocities();
+  // The Cerebellum holds the speeds to the server's limit and keeps them in the joint records.
   for (int j = 0; j < nalt::Types::NJOINTS; ++j) {
-    // The generator gives finite numbers only; a speed that is not one would hold the joint anyway.
-    double speed = std::isfinite(speeds[j]) ? std::clamp(speeds[j], -s_maxJointSpeed, s_maxJointSpeed) : 0.0;
-    nalt::Types::Joint joint = static_cast<nalt::Types::Joint>(j);
-    // A body without the joint has no record to keep its speed in.
-    if (nalt::rf<nalt::Joint> record = body.getJoint(joint))
-      record->d_speed = speed;
-    cerebellum.addAction(new nalt::MoveJointAction(joint, speed));
+    nalt::rf<nalt::MoveJointAction>& action = d_gaitActions[j];
+    // Handed back by the Cerebellum (nobody else holds it): the same record serves again.
+    if (action && action->getRefCount() == 1)
+      action->d_speed = speeds[j];
+    else
+      action = new nalt::MoveJointAction(static_cast<nalt::Types::Joint>(j), speeds[j]);
+    cerebellum.addAction(action);
   }
-  body.setJointCommandTime(now);
+  nalt::SAgentModel::getInstance().setJointCommandTime(now);
 }
 
 void VornAgent::sendActions() {

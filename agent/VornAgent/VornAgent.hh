@@ -1,6 +1,8 @@
 #ifndef VORN_VORNAGENT_HH
 #define VORN_VORNAGENT_HH
 
+#include "Cerebellum/Action.hh"
+#include "Cerebellum/Cerebellum.hh"
 #include "Formation/Formation.hh"
 #include "HumanoidAgent/HumanoidAgent.hh"
 #include "PlayerClass/PlayerClass.hh"
@@ -9,6 +11,7 @@
 #include "VornAgent/BehaviorGatherer.hh"
 #include "ka/AgentDataComm.hh"
 
+#include <array>
 #include <boost/asio/io_service.hpp>
 #include <map>
 #include <string>
@@ -69,7 +72,7 @@ public:
   /// Where the data-link collector listens: this machine.
   static constexpr char const* s_dataLinkHost = "127.0.0.1";
   /// The largest joint speed sent, radians per 0.02 s cycle: the server's own limit.
-  static constexpr double s_maxJointSpeed = 0.12279089419480906;
+  static constexpr double s_maxJointSpeed = nalt::Cerebellum::s_maxJointSpeed;
 
 protected:
   /// Joint speeds of the gait, when it ran in this cycle.
@@ -91,6 +94,10 @@ protected:
   /// allocates nothing.
   RoleMatching d_matching;
   nalt::rf<Formation> d_roleFormations[RoleMatching::s_maxPlayers + 1];
+  /// The empty goal the "win" behaviour is given every cycle.
+  nalt::rf<nalt::StateNode> d_winGoal;
+  /// The gait's joint actions, handed to the Cerebellum every cycle the gait runs.
+  std::array<nalt::rf<nalt::MoveJointAction>, nalt::Types::NJOINTS> d_gaitActions;
 };
 
 } // namespace vorn

@@ -22,6 +22,14 @@ public:
   double getLow() const { return d_low; }
   double getHigh() const { return d_high; }
   double getMean() const { return (d_low + d_high) / 2; }
+  /// Gives a numeric variable a new range (a goal rewritten in place, where nobody else holds the
+  /// variable).
+  void setRange(double low, double high) {
+    d_low = low;
+    d_high = high;
+  }
+  /// Gives a text variable a new text, in the same way.
+  void setTextValue(std::string const& value) { d_textValue = value; }
   std::string const& getTextName() const { return d_textName; }
   std::string const& getTextValue() const { return d_textValue; }
 

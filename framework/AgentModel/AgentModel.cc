@@ -45,6 +45,8 @@ std::string AgentModel::getJointName(Types::Joint joint) const {
 }
 
 rf<Joint> AgentModel::getJoint(Types::Joint joint) const {
+  if (joint >= 0 && joint < Types::NJOINTS)
+    return rf<Joint>(d_jointIndex[joint]);
   auto it = d_jointMap.find(joint);
   return it == d_jointMap.end() ? rf<Joint>() : it->second;
 }

@@ -8,6 +8,7 @@
 #include "Types/Types.hh"
 
 #include <Eigen/Core>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -119,6 +120,8 @@ private:
   int d_directionOfFall;
   std::map<std::string, Types::Joint> d_jointNameMap;
   std::map<Types::Joint, rf<Joint>> d_jointMap;
+  /// The map's records of the body's 22 joints by index, for the look-ups of every cycle.
+  std::array<Joint*, Types::NJOINTS> d_jointIndex{};
   std::map<std::string, Types::BodyPart> d_bodyPartNameMap;
   std::map<Types::BodyPart, rf<Limb>> d_limbMap;
   double d_jointCommandTime;

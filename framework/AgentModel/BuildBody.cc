@@ -73,6 +73,7 @@ void AgentModel::initBody() {
 
   d_torso.destroy();
   d_jointMap.clear();
+  d_jointIndex.fill(nullptr);
   d_limbMap.clear();
   d_totalWeight = 0;
   try {
@@ -85,6 +86,7 @@ void AgentModel::initBody() {
   } catch (...) {
     d_torso.destroy();
     d_jointMap.clear();
+    d_jointIndex.fill(nullptr);
     d_limbMap.clear();
     d_totalWeight = 0;
     throw;
@@ -180,6 +182,8 @@ rf<Joint> AgentModel::makeJoint(XMLNode const& node) {
   if (registerPerceptor)
     SCochlea::getInstance().setTranslation(joint->d_perceptor, joint->d_name);
   d_jointMap[joint->d_id] = joint;
+  if (joint->d_id >= 0 && joint->d_id < Types::NJOINTS)
+    d_jointIndex[joint->d_id] = joint.get();
 
   joint->d_axis = vector(node, "axisx", "axisy", "axisz");
   // The kinematics take the axis as configured: anything but a unit vector would scale the body.

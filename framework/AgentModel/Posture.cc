@@ -28,6 +28,19 @@ Eigen::Vector3d head3(Eigen::Vector4d const& v) {
   return v.head<3>();
 }
 
+/// Radians a perceived angle may lie outside the joint's range (a joint pushed past its stop).
+double const s_rangeTolerance = M_PI / 4;
+
+/// Whether a perceived angle can be the joint's: finite and, for a joint with a range, near it.
+/// Anything else is taken as not seen.
+bool plausible(Joint const& joint, double angle) {
+  if (!std::isfinite(angle))
+    return false;
+  if (joint.d_min == 0 && joint.d_max == 0)
+    return true;
+  return angle >= joint.d_min - s_rangeTolerance && angle <= joint.d_max + s_rangeTolerance;
+}
+
 } // namespace
 
 void AgentModel::update() {
@@ -80,10 +93,13 @@ void AgentModel::updatePosture(bool predict, rf<BodyPart> start, bool updateJoin
     if (updateJoints) {
       Eigen::Vector4d slot = cochlea.getInfo(cochlea.translateInfo(joint->d_name));
       double angle = slot(0) / 180 * 3.141592653589793;
-      // A server clock too far from the command time to subtract predicts nothing.
-      if (predict && std::isfinite(angle + steps * joint->d_speed))
-        angle += steps * joint->d_speed;
-      joint->setAngle(angle, 1.0);
+      // An angle not seen leaves the estimate as it is.
+      if (plausible(*joint, angle)) {
+        // A server clock too far from the command time to subtract predicts nothing.
+        if (predict && std::isfinite(angle + steps * joint->d_speed))
+          angle += steps * joint->d_speed;
+        joint->setAngle(angle, 1.0);
+      }
       joint->d_rate = slot(1);
       joint->d_torque = slot(2);
     }

@@ -4,12 +4,61 @@
 
 #include <cassert>
 #include <iostream>
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace nalt {
 
 std::list<rf<Behavior>> Behavior::s_behStack;
 std::set<rf<Behavior>> Behavior::s_actionCommandBehaviors;
+
+namespace {
+
+/// Entries taken out of s_actionCommandBehaviors, each holding no behaviour.
+std::vector<std::set<rf<Behavior>>::node_type>& spareCommandEntries() {
+  static std::vector<std::set<rf<Behavior>>::node_type> spare;
+  return spare;
+}
+
+void keep(std::set<rf<Behavior>>::node_type entry) {
+  // Emptied only once kept: the last reference may end the behaviour, as an erase would.
+  std::vector<std::set<rf<Behavior>>::node_type>& spare = spareCommandEntries();
+  spare.push_back(std::move(entry));
+  spare.back().value().destroy();
+}
+
+} // namespace
+
+void Behavior::clearActionCommands() {
+  while (!s_actionCommandBehaviors.empty())
+    keep(s_actionCommandBehaviors.extract(s_actionCommandBehaviors.begin()));
+}
+
+void Behavior::addActionCommand(Behavior* behavior) {
+  std::vector<std::set<rf<Behavior>>::node_type>& spare = spareCommandEntries();
+  if (spare.empty()) {
+    s_actionCommandBehaviors.insert(rf<Behavior>(behavior));
+    return;
+  }
+  std::set<rf<Behavior>>::node_type entry = std::move(spare.back());
+  spare.pop_back();
+  entry.value() = rf<Behavior>(behavior);
+  auto result = s_actionCommandBehaviors.insert(std::move(entry));
+  // Already in: the entry goes back.
+  if (!result.inserted)
+    keep(std::move(result.node));
+}
+
+void Behavior::removeActionCommand(Behavior const* behavior) {
+  // Looked up by address: a temporary reference to the behaviour must not be the one that frees it.
+  for (auto it = s_actionCommandBehaviors.begin(); it != s_actionCommandBehaviors.end(); ++it)
+    if (it->get() == behavior) {
+      keep(s_actionCommandBehaviors.extract(it));
+      return;
+    }
+}
 sigc::signal<void, rf<BehaviorEvent>> Behavior::behavior_signal;
 sigc::signal<void, rf<AchieveGoalSuccessEvent>> Behavior::achieveGoal_success_signal;
 

@@ -116,6 +116,13 @@ public:
   static std::list<rf<Behavior>> s_behStack;
   /// Behaviours whose action command goes out this cycle.
   static std::set<rf<Behavior>> s_actionCommandBehaviors;
+  /// Empties s_actionCommandBehaviors; its entries are kept for the next insertions, so that a
+  /// cycle's commands need no new storage.
+  static void clearActionCommands();
+  /// Puts behavior into s_actionCommandBehaviors, in a kept entry when there is one.
+  static void addActionCommand(Behavior* behavior);
+  /// Takes behavior out of s_actionCommandBehaviors, keeping the entry.
+  static void removeActionCommand(Behavior const* behavior);
   static sigc::signal<void, rf<BehaviorEvent>> behavior_signal;
   static sigc::signal<void, rf<AchieveGoalSuccessEvent>> achieveGoal_success_signal;
 

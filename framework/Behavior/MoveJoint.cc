@@ -73,7 +73,14 @@ bool MoveJoint::run() {
   double speed = midpoint(*speedVar);
   jointRecord(*this, d_joint)->d_speed = speed;
   model.setJointCommandTime(SClock::getInstance().getTime());
-  issue(new MoveJointAction(d_joint, speed));
+  // The last command, once the Cerebellum has let go of it, serves again.
+  auto* kept = dynamic_cast<MoveJointAction*>(d_actionCommand.get());
+  if (kept && kept->getRefCount() == 1 && kept->d_joint == d_joint) {
+    kept->d_speed = speed;
+    issue(d_actionCommand);
+  } else {
+    issue(new MoveJointAction(d_joint, speed));
+  }
   return true;
 }
 

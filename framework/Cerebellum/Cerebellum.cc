@@ -3,6 +3,8 @@
 #include "AgentModel/AgentModel.hh"
 #include "SocketComm/AgentSocketComm.hh"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +42,12 @@ std::array<rf<Joint>, Types::NJOINTS> jointRecords(AgentModel const& model) {
 
 } // namespace
 
+double Cerebellum::sentSpeed(double speed) {
+  if (!std::isfinite(speed))
+    return 0;
+  return std::clamp(speed, -s_maxJointSpeed, s_maxJointSpeed);
+}
+
 Cerebellum::Cerebellum() {
   d_lastSentSpeed.fill(s_unsent);
 }
@@ -50,25 +58,34 @@ void Cerebellum::addAction(rf<Action> action) {
 
 void Cerebellum::outputCommands(AgentSocketComm& comm) {
   // Taken out first, so that an action that cannot be sent does not come back every cycle.
-  std::vector<rf<Action>> actions;
-  actions.swap(d_actions);
+  d_taken.clear();
+  d_taken.swap(d_actions);
+  d_beams.clear();
+  d_sayText.clear();
+  try {
+    collect(comm);
+  } catch (...) {
+    d_taken.clear();
+    throw;
+  }
+  d_taken.clear();
+}
 
+void Cerebellum::collect(AgentSocketComm& comm) {
   std::array<rf<Joint>, Types::NJOINTS> records = jointRecords(SAgentModel::getInstance());
-  std::vector<Eigen::Vector3d> beams;
-  std::string sayText;
   JointTotals totals;
-  for (rf<Action> const& action : actions) {
+  for (rf<Action> const& action : d_taken) {
     switch (action->getKind()) {
     case Action::BEAM:
-      if (rf<BeamAction> beam = rf_dynamic_cast<BeamAction>(action))
-        beams.push_back(beam->d_position);
+      if (auto* beam = dynamic_cast<BeamAction*>(action.get()))
+        d_beams.push_back(beam->d_position);
       break;
     case Action::SAY:
-      if (rf<SayAction> say = rf_dynamic_cast<SayAction>(action))
-        sayText += say->d_text;
+      if (auto* say = dynamic_cast<SayAction*>(action.get()))
+        d_sayText += say->d_text;
       break;
     case Action::MOVE_JOINT:
-      if (rf<MoveJointAction> move = rf_dynamic_cast<MoveJointAction>(action))
+      if (auto* move = dynamic_cast<MoveJointAction*>(action.get()))
         totals.add(move->d_joint, move->d_speed);
       break;
     default:
@@ -77,35 +94,44 @@ void Cerebellum::outputCommands(AgentSocketComm& comm) {
   }
 
   // Everything is checked by now: queue the whole cycle or nothing.
-  for (Eigen::Vector3d const& position : beams)
+  for (Eigen::Vector3d const& position : d_beams)
     comm.beam(position);
   for (int i = 0; i < Types::NJOINTS; ++i) {
     if (!records[i])
       continue;
     auto joint = static_cast<Types::Joint>(i);
-    double speed = totals.speed[i];
     switch (records[i]->d_type) {
-    case Types::HINGE_JOINT:
-      // A NaN never equals what was sent, so it goes out again.
-      if (!(speed == d_lastSentSpeed[i])) {
+    case Types::HINGE_JOINT: {
+      double speed = sentSpeed(totals.speed[i]);
+      if (totals.named[i])
+        records[i]->d_speed = speed;
+      if (speed != d_lastSentSpeed[i]) {
         comm.moveHingeJoint(joint, speed);
         d_lastSentSpeed[i] = speed;
       }
       break;
+    }
     case Types::TORQUE_JOINT:
-      comm.moveTorqueJoint(joint, speed);
+      comm.moveTorqueJoint(joint, totals.speed[i]);
       break;
-    case Types::UNIVERSAL_JOINT:
+    case Types::UNIVERSAL_JOINT: {
       // The next index is the second axis; its total went out here.
-      comm.moveUniversalJoint(joint, speed, totals.speed[i + 1]);
+      double first = sentSpeed(totals.speed[i]);
+      double second = sentSpeed(totals.speed[i + 1]);
+      if (totals.named[i])
+        records[i]->d_speed = first;
+      if (totals.named[i + 1] && records[i + 1])
+        records[i + 1]->d_speed = second;
+      comm.moveUniversalJoint(joint, first, second);
       ++i;
       break;
+    }
     default:
       break;
     }
   }
-  if (!sayText.empty())
-    comm.say(sayText);
+  if (!d_sayText.empty())
+    comm.say(d_sayText);
 }
 
 } // namespace nalt

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -85,11 +86,34 @@ void Conf::parseConf(std::string const& file) {
     xmlFreeDoc(d_doc);
   d_doc = doc.release();
   d_xpathContext = context.release();
+  d_released = false;
+  d_reported = false;
+}
+
+void Conf::release() {
+  if (d_xpathContext)
+    xmlXPathFreeContext(d_xpathContext);
+  if (d_doc)
+    xmlFreeDoc(d_doc);
+  d_xpathContext = nullptr;
+  d_doc = nullptr;
+  d_released = true;
+}
+
+void Conf::queriedAfterRelease(std::string const& expression) const {
+  if (d_reported)
+    return;
+  d_reported = true;
+  std::cerr << "(Conf) The configuration was asked for " << expression
+            << " after start-up had let it go: the default is used" << std::endl;
 }
 
 XMLNodeSet Conf::selectXPath(std::string const& expression) const {
-  if (!d_xpathContext)
+  if (!d_xpathContext) {
+    if (d_released)
+      queriedAfterRelease(expression);
     return XMLNodeSet();
+  }
   xmlXPathObjectPtr result;
   {
     LibXmlGuard guard;
@@ -116,6 +140,8 @@ XMLNodeSet Conf::getParams(std::string const& tree, std::string const& behavior,
 }
 
 XMLNode Conf::getSection(std::string const& gameState, std::string const& name) const {
+  if (d_released && !d_doc)
+    queriedAfterRelease("the section " + name + " of game state " + gameState);
   xmlNodePtr root = d_doc ? xmlDocGetRootElement(d_doc) : nullptr;
   if (!root)
     return XMLNode();

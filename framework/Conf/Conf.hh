@@ -40,6 +40,11 @@ public:
   /// True once a document is loaded and can be queried.
   bool isLoaded() const { return d_doc != nullptr; }
 
+  /// Frees the document once start-up has read all it needs from it: a query afterwards answers
+  /// empty, as without a document, and says so once on standard error (naming what it asked),
+  /// so that a reading left in the running player shows.
+  void release();
+
   /// The nodes `expression` selects; empty without a document. An expression that is not valid
   /// XPath throws std::runtime_error naming it.
   XMLNodeSet selectXPath(std::string const& expression) const;
@@ -81,8 +86,13 @@ public:
   }
 
 private:
+  /// After release: reports the first query.
+  void queriedAfterRelease(std::string const& expression) const;
+
   xmlDocPtr d_doc;
   xmlXPathContextPtr d_xpathContext;
+  bool d_released = false;
+  mutable bool d_reported = false;
 };
 
 typedef Singleton<Conf> SConf;

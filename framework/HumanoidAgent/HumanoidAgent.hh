@@ -43,6 +43,11 @@ public:
   /// Replaces the process-wide objects, connects and queues the scene message.
   void startUp();
 
+  /// Lets go of what only start-up needed, once the game runs: the configuration document (see
+  /// Conf::release), the heap's free pages and the resident pages of program and library code
+  /// (never-written segments: the code the game runs is read back from the files as it runs).
+  static void releaseStartUpMemory();
+
   /// The handshake's reading of the shirt number the server assigned (the Cochlea's unum slot): 0
   /// when it assigned none; std::runtime_error when it is no whole number from 1 to s_maxUnum.
   static unsigned assignedUnum(double value);

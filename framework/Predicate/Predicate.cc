@@ -44,11 +44,17 @@ void Predicate::pushLeaf(unsigned value) {
 }
 
 void Predicate::pushLeaf(double value) {
+  rf<Predicate> leaf = new Predicate(std::string(), LEAF);
+  leaf->setNumber(value);
+  push(leaf);
+}
+
+void Predicate::setNumber(double value) {
   // General format with precision 5 is %.5g, independent of the locale.
   char text[32];
   auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 5);
   assert(result.ec == std::errc());
-  push(new Predicate(std::string(text, result.ptr), LEAF));
+  d_name.assign(text, result.ptr);
 }
 
 rf<Predicate> const& Predicate::push(rf<Predicate> const& child) {

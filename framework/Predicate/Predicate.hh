@@ -36,6 +36,8 @@ public:
   bool match(std::string const& key) const override;
 
   std::string const& getName() const { return d_name; }
+  /// A name with room for the new one keeps its storage.
+  void setName(std::string const& name) { d_name = name; }
 
   /// Every child of a predicate is a predicate.
   rf<Predicate> getChildPredicate(unsigned index) const;
@@ -49,6 +51,9 @@ public:
   void pushLeaf(unsigned value);
   /// Appends a leaf holding value written as %.5g writes it.
   void pushLeaf(double value);
+  /// Makes the name the text pushLeaf(double) writes for value; a name with room for it keeps its
+  /// storage (a message rewritten every cycle allocates nothing).
+  void setNumber(double value);
   /// Makes room for this many children without reallocation (the parsers use it).
   void reserve(unsigned children) { d_nodes.reserve(children); }
   /// Appends child as the last child and returns it.
@@ -59,6 +64,8 @@ public:
   std::ostream& generate(std::ostream& out) const;
   /// The text generate writes.
   std::string toString() const;
+  /// Appends the text generate writes to out.
+  void appendTo(std::string& out) const;
 
 private:
   // Empties predicates and fills them anew.

@@ -2,28 +2,35 @@
 #include "Predicate/Predicate.hh"
 
 #include <ostream>
-#include <sstream>
+#include <string>
 
 namespace nalt {
 
-std::ostream& Predicate::generate(std::ostream& out) const {
-  if (d_type == LEAF)
-    return out << d_name;
-  if (d_type == NAMED_LIST)
-    out << '(' << d_name;
+void Predicate::appendTo(std::string& out) const {
+  if (d_type == LEAF) {
+    out += d_name;
+    return;
+  }
+  if (d_type == NAMED_LIST) {
+    out += '(';
+    out += d_name;
+  }
   for (auto const& child : d_nodes) {
-    out << ' ';
-    static_cast<Predicate const&>(*child).generate(out);
+    out += ' ';
+    static_cast<Predicate const&>(*child).appendTo(out);
   }
   if (d_type == NAMED_LIST)
-    out << ')';
-  return out;
+    out += ')';
+}
+
+std::ostream& Predicate::generate(std::ostream& out) const {
+  return out << toString();
 }
 
 std::string Predicate::toString() const {
-  std::ostringstream out;
-  generate(out);
-  return out.str();
+  std::string text;
+  appendTo(text);
+  return text;
 }
 
 std::ostream& operator<<(std::ostream& out, Predicate const& p) {

@@ -11,7 +11,17 @@ void AgentSocketComm::beam(Eigen::Vector3d const& pos) {
 }
 
 void AgentSocketComm::moveHingeJoint(Types::Joint joint, double speed) {
-  queue(makeMoveHingeJointMessage(joint, speed));
+  std::string const& effector = jointRecord(joint)->d_effector;
+  HingeMessage& kept = d_hingeMessages[joint];
+  // Only this record holds it, and the body still names the same effector: it can be rewritten.
+  if (kept.message && kept.message->getRefCount() == 1 && kept.effector->getName() == effector) {
+    kept.speed->setNumber(wireSpeed(speed));
+  } else {
+    kept.message = makeMoveHingeJointMessage(joint, speed);
+    kept.effector = kept.message->getChildPredicate(0).get();
+    kept.speed = kept.effector->getChildPredicate(0).get();
+  }
+  queue(kept.message);
 }
 
 void AgentSocketComm::moveUniversalJoint(Types::Joint joint, double speed1, double speed2) {
@@ -27,11 +37,20 @@ void AgentSocketComm::moveJoint(Types::Joint joint, double value) {
 }
 
 void AgentSocketComm::say(std::string const& text) {
-  queue(makeSayMessage(text));
+  // The last say message, rewritten once no queue holds it any more (a player says something
+  // every few cycles).
+  static rf<Predicate> s_kept;
+  if (s_kept && s_kept->getRefCount() == 1)
+    s_kept->getChildPredicate(0)->setName(text);
+  else
+    s_kept = makeSayMessage(text);
+  queue(s_kept);
 }
 
 void AgentSocketComm::syn() {
-  queue(makeSynMessage());
+  if (!d_synMessage)
+    d_synMessage = makeSynMessage();
+  queue(d_synMessage);
 }
 
 void AgentSocketComm::scene(std::string const& rsg) {

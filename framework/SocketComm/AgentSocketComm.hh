@@ -10,6 +10,7 @@
 #include "Types/Types.hh"
 
 #include <Eigen/Core>
+#include <array>
 #include <sigc++/signal.h>
 #include <string>
 
@@ -74,6 +75,18 @@ public:
 
 private:
   void queue(rf<Predicate> const& message) { d_outputQueue.push_back(message); }
+
+  /// The hinge message last queued for each joint, with its number leaf: rewritten in place for the
+  /// next speed once the queue no longer holds it (and nobody else does), so that a cycle's joint
+  /// messages allocate nothing.
+  struct HingeMessage {
+    rf<Predicate> message;
+    Predicate* effector = nullptr;
+    Predicate* speed = nullptr;
+  };
+  std::array<HingeMessage, Types::NJOINTS> d_hingeMessages;
+  /// Never changes: the same tree goes out every cycle.
+  rf<Predicate> d_synMessage;
 };
 
 typedef Singleton<AgentSocketComm> SAgentSocketComm;

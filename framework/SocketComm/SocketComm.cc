@@ -3,6 +3,7 @@
 #include "Parser/Parser.hh"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -28,26 +29,33 @@ SocketComm::SocketComm()
 SocketComm::~SocketComm() = default;
 
 void SocketComm::send() {
-  std::string text;
-  while (!d_outputQueue.empty()) {
-    text += d_outputQueue.front()->toString();
-    d_outputQueue.pop_front();
-  }
-  if (!text.empty())
-    sendMessage(text);
+  if (d_outputQueue.empty())
+    return;
+  // The frame's storage is kept from cycle to cycle, and so is the queue's: cleared, not popped,
+  // a queue keeps its first block.
+  d_frame.assign(4, '\0');
+  for (rf<Predicate> const& message : d_outputQueue)
+    message->appendTo(d_frame);
+  d_outputQueue.clear();
+  if (d_frame.size() > 4)
+    sendFrame();
 }
 
 void SocketComm::sendMessage(std::string const& text) {
-  std::string frame(4, '\0');
-  auto length = static_cast<std::uint32_t>(text.size());
+  d_frame.assign(4, '\0');
+  d_frame += text;
+  sendFrame();
+}
+
+void SocketComm::sendFrame() {
+  auto length = static_cast<std::uint32_t>(d_frame.size() - 4);
   for (int i = 0; i < 4; ++i)
-    frame[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xff);
-  frame += text;
+    d_frame[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xff);
 
   // A frame must go out whole: the server would read whatever follows a cut as the rest of it.
   std::size_t sent = 0;
-  while (sent < frame.size()) {
-    unsigned written = d_socket.write(frame.data() + sent, static_cast<unsigned>(frame.size() - sent));
+  while (sent < d_frame.size()) {
+    unsigned written = d_socket.write(d_frame.data() + sent, static_cast<unsigned>(d_frame.size() - sent));
     if (written != static_cast<unsigned>(-1)) {
       sent += written;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {

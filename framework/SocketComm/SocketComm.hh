@@ -79,6 +79,8 @@ protected:
   std::deque<rf<Predicate>> d_inputQueue;
 
 private:
+  /// Writes d_frame, whose first four bytes are left for the payload's length.
+  void sendFrame();
   std::size_t searchFrame(std::size_t& length);
   std::size_t scanForFrame(std::size_t length) const;
   void feedFrame(std::size_t start, std::size_t length);
@@ -94,6 +96,8 @@ private:
   /// Milliseconds until the silence limit passes; throws the silence error when it has.
   int checkSilence();
 
+  /// The frame being sent: the length, then the payload.
+  std::string d_frame;
   std::vector<unsigned char> d_buffer;
   /// Bytes of the last read that follow the frame taken from it, kept for the next receive:
   /// [d_keptAt, d_keptAt + d_kept) of the buffer.

@@ -20,7 +20,10 @@ unsigned const maxEntries = 5;
 // A player's broadcast entry; false when its estimate holds something that is not a number, which
 // could neither be sorted nor sent.
 bool entryOf(nalt::PlayerInfo const& player, Broadcast::ObjectPosition& entry) {
-  Eigen::MatrixXd const sigma = player.globalDistribution->getSigma();
+  // The localiser's estimates are normal distributions, whose covariance is read in place.
+  auto const* normal = dynamic_cast<nalt::NormalDistribution const*>(player.globalDistribution.get());
+  Eigen::MatrixXd const copy = normal ? Eigen::MatrixXd() : player.globalDistribution->getSigma();
+  Eigen::MatrixXd const& sigma = normal ? normal->covariance() : copy;
   entry.object = player.type;
   entry.position = player.getPositionGlobal();
   entry.variance = std::sqrt((sigma(0, 0) + sigma(1, 1) + sigma(2, 2)) / 3);
@@ -70,13 +73,21 @@ nalt::rf<nalt::StateNode> Broadcast::generateGoal(unsigned, unsigned) {
   if (entryOf(*localizer.getMe(), entry) && entry.variance < d_varianceThreshold)
     d_entries.insert(d_entries.begin(), entry);
 
-  d_goal.setText(createMessage(d_entries));
+  writeMessage(d_entries, d_message);
+  d_goal.setText(d_message);
   return d_goal.goal();
 }
 
 std::string Broadcast::createMessage(std::vector<ObjectPosition> const& entries) {
+  std::string text;
+  writeMessage(entries, text);
+  return text;
+}
+
+void Broadcast::writeMessage(std::vector<ObjectPosition> const& entries, std::string& text) {
+  text.clear();
   if (entries.empty())
-    return std::string();
+    return;
   nalt::WorldModel const& world = nalt::SWorldModel::getInstance();
   unsigned count = std::min<std::size_t>(entries.size(), maxEntries);
   MessageWriter writer;
@@ -90,7 +101,7 @@ std::string Broadcast::createMessage(std::vector<ObjectPosition> const& entries)
     writeCoordinate(writer, e.position.y(), world.getFieldWidth());
     writer.writeUnsignedIntBits(e.flag ? 1 : 0, 1);
   }
-  return writer.getMessageString();
+  writer.getMessageString(text);
 }
 
 } // namespace vorn

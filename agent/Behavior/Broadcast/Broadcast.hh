@@ -34,11 +34,14 @@ public:
   double getVarianceThreshold() const { return d_varianceThreshold; }
   /// The broadcast message of entries (at most the first five); empty when there are none.
   static std::string createMessage(std::vector<ObjectPosition> const& entries);
+  /// The same into text, which keeps its storage.
+  static void writeMessage(std::vector<ObjectPosition> const& entries, std::string& text);
 
 private:
   double d_varianceThreshold;
   /// The list of the cycle, kept so that its storage is reused.
   std::vector<ObjectPosition> d_entries;
+  std::string d_message;
   SlotGoal d_goal;
 };
 

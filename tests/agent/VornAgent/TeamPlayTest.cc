@@ -24,6 +24,7 @@
 #include "support/PlayerScene.hh"
 #include "support/ProgramRun.hh"
 #include "support/TeamRoles.hh"
+#include "support/Wire.hh"
 
 #include "AgentStart.hh"
 
@@ -40,18 +41,7 @@ namespace {
 
 using nalt::Types;
 using testsupport::PlayerScene;
-
-// The server link without a server: what a cycle queues is read back as text.
-class Wire : public nalt::AgentSocketComm {
-public:
-  std::string take() {
-    std::string text;
-    for (nalt::rf<nalt::Predicate> const& message : d_outputQueue)
-      text += message->toString();
-    d_outputQueue.clear();
-    return text;
-  }
-};
+using testsupport::Wire;
 
 // Whatever it is asked, the joints' speeds 0.3, -0.5 and 0.1 (radians per cycle) for the first three.
 class FixedGait : public vorn::GaitGenerator {

@@ -4,11 +4,14 @@
 #include "support/AgentLinkFixture.hh"
 #include "support/ConfText.hh"
 
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,9 +58,9 @@ TEST_F(CerebellumTest, FirstCycleStopsEveryHingeJoint) {
 
 TEST_F(CerebellumTest, SpeedsAddUpAndGoOutOnlyWhenChanged) {
   cycle();
-  EXPECT_EQ(" (lle4 37.5)(syn)", cycle({move(Types::LLEG4, 0.5), move(Types::LLEG4, 0.25)}));
+  EXPECT_EQ(" (lle4 3.75)(syn)", cycle({move(Types::LLEG4, 0.05), move(Types::LLEG4, 0.025)}));
   // The same total again: the server keeps the speed it has.
-  EXPECT_EQ("(syn)", cycle({move(Types::LLEG4, 0.25), move(Types::LLEG4, 0.5)}));
+  EXPECT_EQ("(syn)", cycle({move(Types::LLEG4, 0.025), move(Types::LLEG4, 0.05)}));
   // Nothing names the joint any more: one stop, then silence.
   EXPECT_EQ(" (lle4 0)(syn)", cycle());
   EXPECT_EQ("(syn)", cycle());
@@ -68,9 +71,9 @@ TEST_F(CerebellumTest, SpeedsAddUpAndGoOutOnlyWhenChanged) {
 
 TEST_F(CerebellumTest, BeamsThenJointsByIndexThenOneSay) {
   cycle();
-  EXPECT_EQ("(beam -9 0 0.35)(beam -1 2 90) (he1 25) (rae1 5)(say abcd)(syn)",
+  EXPECT_EQ("(beam -9 0 0.35)(beam -1 2 90) (he1 2.5) (rae1 5)(say abcd)(syn)",
             cycle({say("ab"), move(Types::RARM1, 0.1), beam(-9, 0, 0.35), new Action(2),
-                   move(Types::HEAD1, 0.5), say("cd"), beam(-1, 2, 90)}));
+                   move(Types::HEAD1, 0.05), say("cd"), beam(-1, 2, 90)}));
   // Actions are used once.
   EXPECT_EQ(" (he1 0) (rae1 0)(syn)", cycle());
   EXPECT_EQ("(syn)", cycle({say("")}));
@@ -80,7 +83,8 @@ TEST_F(CerebellumTest, UniversalAndTorqueJointsGoOutEveryCycle) {
   useBody("conf/mixed-joints.xml");
   // head1 and head2 are the two axes of one universal joint; rleg1 is of an unknown kind.
   EXPECT_EQ(" (he 0 0) (lle1 0) (lle2 0)(syn)", cycle());
-  EXPECT_EQ(" (he 5 10) (lle1 0.5)(syn)",
+  // The universal joint's axes are held to the server's limit as hinges are; a torque is not a speed.
+  EXPECT_EQ(" (he 5 6.1395) (lle1 0.5)(syn)",
             cycle({move(Types::HEAD2, 0.2), move(Types::HEAD1, 0.1), move(Types::LLEG1, 0.3),
                    move(Types::LLEG1, 0.2), move(Types::RLEG1, 0.4)}));
   EXPECT_EQ(" (he 0 0) (lle1 0) (lle2 0.5)(syn)", cycle({move(Types::LLEG2, 0.01)}));
@@ -99,7 +103,40 @@ TEST_F(CerebellumTest, ActionForAJointOutsideTheBodyIsAnErrorAndIsDropped) {
     // Nothing of that cycle was queued, and the actions do not come back.
     EXPECT_EQ("(syn)", cycle());
   }
-  EXPECT_EQ(" (he1 25)(syn)", cycle({move(Types::HEAD1, 0.5)}));
+  EXPECT_EQ(" (he1 2.5)(syn)", cycle({move(Types::HEAD1, 0.05)}));
+}
+
+TEST_F(CerebellumTest, JointSpeedsLeaveWithinTheServersLimitAndTheBodyModelKeepsWhatWasSent) {
+  cycle();
+  nalt::AgentModel& body = nalt::SAgentModel::getInstance();
+  struct Case {
+    std::vector<double> speeds;
+    char const* wire;
+    double kept;
+  } const cases[] = {
+      {{0.1}, "5", 0.1},
+      // The server's 6.1395 rad/s, whatever adds up to more.
+      {{0.2}, "6.1395", 0.12279089419480906},
+      {{0.1, 0.1}, "6.1395", 0.12279089419480906},
+      {{-1e6}, "-6.1395", -0.12279089419480906},
+      {{0.0}, "0", 0.0},
+      // What is no finite number holds the joint.
+      {{-std::numeric_limits<double>::infinity()}, "0", 0.0},
+      {{0.05, std::nan("")}, "0", 0.0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.wire);
+    d_cerebellum.addAction(move(Types::RLEG4, 0.05));
+    cycle();
+    for (double speed : c.speeds)
+      d_cerebellum.addAction(move(Types::RLEG4, speed));
+    EXPECT_EQ(std::string(" (rle4 ") + c.wire + ")(syn)", cycle());
+    EXPECT_EQ(c.kept, body.getJoint(Types::RLEG4)->d_speed);
+  }
+  // A joint no action named keeps its record.
+  body.getJoint(Types::RLEG4)->d_speed = 0.07;
+  cycle();
+  EXPECT_EQ(0.07, body.getJoint(Types::RLEG4)->d_speed);
 }
 
 TEST_F(CerebellumTest, UniversalJointWithoutRoomForItsSecondAxisIsAnError) {

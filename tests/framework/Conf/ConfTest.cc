@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -175,4 +176,22 @@ TEST(ConfBuiltin, FoundFromAnyWorkingDirectory) {
   EXPECT_EQ(conf.getParam<unsigned>("/minthinktime", 7), 0u);
   EXPECT_EQ(conf.getParam<double>("/fieldlength", 0), 30);
   EXPECT_EQ(conf.getParam<int>("/numberofplayers", 0), 11);
+}
+
+TEST_F(ConfTest, ReleasedConfigurationAnswersEmptyAndReportsTheFirstQueryOnly) {
+  conf.release();
+  EXPECT_FALSE(conf.isLoaded());
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(conf.getParams("attacker", "win", "/speed").empty());
+  EXPECT_EQ(0.25, conf.getParam<double>("gain", 0.25));
+  EXPECT_FALSE(conf.getSection("a", "b"));
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, HasSubstr("behavior[@id='win']/param/speed"));
+  EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+
+  // A new document is read as before, and queried in silence.
+  conf.parseConf(confPath("main.xml"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1u, conf.getParams("attacker", "win", "/speed").size());
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }

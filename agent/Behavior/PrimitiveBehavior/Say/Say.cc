@@ -28,7 +28,14 @@ bool Say::run() {
               << std::endl;
     return false;
   }
-  issue(new nalt::SayAction(text));
+  // The last command, once the Cerebellum has let go of it, serves again.
+  auto* kept = dynamic_cast<nalt::SayAction*>(d_actionCommand.get());
+  if (kept && kept->getRefCount() == 1) {
+    kept->d_text = text;
+    issue(d_actionCommand);
+  } else {
+    issue(new nalt::SayAction(text));
+  }
   return true;
 }
 
