@@ -131,10 +131,16 @@ TEST(PathEnvironment, RandomScenesMatchAFineGrid) {
         P across = P(-(finish - start).y(), (finish - start).x()).normalized();
         triangles.push_back(opponentTriangle(along + (2.4 * unit(random) - 1.2) * across, finish));
       } else {
-        P centre(5 * unit(random) - 2.5, 5 * unit(random) - 2.5);
+        // One draw after the other: arguments of one call are evaluated in an order each compiler picks.
+        double const cy = 5 * unit(random) - 2.5;
+        double const cx = 5 * unit(random) - 2.5;
+        P centre(cx, cy);
         Triangle t;
-        for (P& corner : t.corner)
-          corner = centre + P(2 * unit(random) - 1, 2 * unit(random) - 1);
+        for (P& corner : t.corner) {
+          double const dy = 2 * unit(random) - 1;
+          double const dx = 2 * unit(random) - 1;
+          corner = centre + P(dx, dy);
+        }
         triangles.push_back(t);
       }
     }
