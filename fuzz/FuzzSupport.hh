@@ -6,7 +6,10 @@
 
 #include "NaltException/NaltException.hh"
 #include "Parser/Parser.hh"
+#include "PortableParser/PortableParser.hh"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -46,6 +49,45 @@ inline void require(bool holds, char const* what) {
 inline std::string takeText(nalt::NaltException* e) {
   std::unique_ptr<nalt::NaltException> owned(e);
   return owned->what();
+}
+
+/// The input's lines one by one.
+class Lines {
+public:
+  Lines(std::uint8_t const* data, std::size_t size) : d_data(data), d_size(size) {}
+
+  bool next(std::uint8_t const*& line, std::size_t& length) {
+    if (d_at > d_size)
+      return false;
+    std::size_t end = d_at;
+    while (end < d_size && d_data[end] != '\n')
+      ++end;
+    line = d_data + d_at;
+    length = end - d_at;
+    d_at = end + 1;
+    return true;
+  }
+
+private:
+  std::uint8_t const* d_data;
+  std::size_t d_size;
+  std::size_t d_at = 0;
+};
+
+/// The message as the link hands it on: the parser's top after the payload and a line feed.
+inline nalt::rf<nalt::Predicate> parse(nalt::PortableParser& parser, std::uint8_t const* line,
+                                       std::size_t length) {
+  parser.reset();
+  try {
+    bool finished = false;
+    for (std::size_t i = 0; i < length && !finished; ++i)
+      finished = parser.parse(line[i]);
+    if (!finished)
+      parser.parse('\n');
+  } catch (nalt::NaltException* e) {
+    takeText(e);
+  }
+  return parser.getTop();
 }
 
 } // namespace fuzzsupport

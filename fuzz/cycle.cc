@@ -39,6 +39,8 @@
 #include <stdexcept>
 #include <string>
 
+using fuzzsupport::Lines;
+using fuzzsupport::parse;
 using fuzzsupport::require;
 
 namespace {
@@ -130,44 +132,6 @@ void mustNotThrow(Step step) {
     std::fprintf(stderr, "exception: %s\n", e.what());
     require(false, "a model update threw");
   }
-}
-
-/// The input's lines one by one.
-class Lines {
-public:
-  Lines(std::uint8_t const* data, std::size_t size) : d_data(data), d_size(size) {}
-
-  bool next(std::uint8_t const*& line, std::size_t& length) {
-    if (d_at > d_size)
-      return false;
-    std::size_t end = d_at;
-    while (end < d_size && d_data[end] != '\n')
-      ++end;
-    line = d_data + d_at;
-    length = end - d_at;
-    d_at = end + 1;
-    return true;
-  }
-
-private:
-  std::uint8_t const* d_data;
-  std::size_t d_size;
-  std::size_t d_at = 0;
-};
-
-/// The message as the link hands it on: the parser's top after the payload and a line feed.
-nalt::rf<nalt::Predicate> parse(nalt::PortableParser& parser, std::uint8_t const* line, std::size_t length) {
-  parser.reset();
-  try {
-    bool finished = false;
-    for (std::size_t i = 0; i < length && !finished; ++i)
-      finished = parser.parse(line[i]);
-    if (!finished)
-      parser.parse('\n');
-  } catch (nalt::NaltException* e) {
-    fuzzsupport::takeText(e);
-  }
-  return parser.getTop();
 }
 
 bool isBeam(std::uint8_t const* line, std::size_t length, Eigen::Vector3d& beam) {

@@ -81,8 +81,13 @@ CommandLine::Outcome CommandLine::parse(int argc, char const* const* argv) {
       verbose = true;
     } else if (!std::strcmp(option, "--help")) {
       return HELP;
-    } else if ((!std::strcmp(option, "-vh") || !std::strcmp(option, "-vp")) && i + 1 < argc) {
-      // The visualiser's own options: their values are not options of ours, whatever they look like.
+    } else if (!std::strcmp(option, "-vh") || !std::strcmp(option, "-vp")) {
+      // The visualiser's own options, which the debugger reads: skipped with their values. No host or
+      // port starts with '-': an option in the value's place means the value was left out.
+      if (i + 1 >= argc || argv[i + 1][0] == '-') {
+        error = std::string("the option ") + option + " needs a value";
+        return USAGE_ERROR;
+      }
       ++i;
     }
   }
@@ -93,7 +98,9 @@ std::string CommandLine::usage() const {
   std::ostringstream text;
   text << "Usage:\n"
        << "  -t teamname [" << teamName << "]\n"
-       << "  -c configuration file [" << confFile << "]\n"
+       << "  -c configuration file ["
+       << (confGiven ? confFile : confFile + " when there is one here, else the built-in configuration")
+       << "]\n"
        << "  -h hostname [" << host << "]\n"
        << "  -u unum [" << unum << "]\n"
        << "  -p port [" << port << "]\n"

@@ -24,11 +24,12 @@ struct CommandLine {
   /// "-u", "-p" and "-m" take the next argument as their value, whatever it looks like; "-d", "-dv"
   /// and "--help" stand alone). A later option overwrites an earlier one, "--help" stops the reading,
   /// and anything else is skipped, the visualiser's "-vh" and "-vp" with their values (the debugger
-  /// reads them itself). An option without its value, or a number that is not a whole decimal in its
-  /// range, is a usage error.
+  /// reads them itself; a value of theirs never starts with '-'). An option without its value, or a
+  /// number that is not a whole decimal in its range, is a usage error.
   Outcome parse(int argc, char const* const* argv);
 
-  /// The usage text, each option with the value in effect in brackets.
+  /// The usage text, each option with the value in effect in brackets (without "-c", the file that
+  /// is looked for and the built-in configuration that loads without it).
   std::string usage() const;
 
   /// The configuration file to load: the named one, or "conf.xml" when no "-c" was given and the

@@ -58,7 +58,9 @@ void Util::updatePossession() {
     Eigen::Vector3d seen;
     if (player->isMe) {
       seen = b;
-    } else if (player->alive) {
+    } else if (player->alive && facingKnown(*player)) {
+      // Without a facing of its own nothing is in front of the player: the stand-in direction
+      // would be the agent's.
       seen = convertMyLocalToOtherPlayersLocal(b, player);
       seen.z() = 0;
     } else {

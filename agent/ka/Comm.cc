@@ -54,6 +54,9 @@ void Comm::connect(std::string const& host, std::string const& port) {
 }
 
 void Comm::write(char const* data, std::size_t size) {
+  // A data link may have left the socket not waiting; a typed frame is written whole.
+  boost::system::error_code ignored;
+  d_socket.non_blocking(false, ignored);
   boost::asio::write(d_socket, boost::asio::buffer(data, size));
 }
 

@@ -13,9 +13,9 @@
 namespace ka {
 
 /// A TCP link with length-prefixed frames (4-byte big-endian length, then the body). Typed frames
-/// carry a 4-byte type in host byte order at the start of the body. Writes are synchronous;
-/// reading is asynchronous on the I/O service given to the constructor and runs only while that
-/// service runs.
+/// carry a 4-byte type in host byte order at the start of the body. Typed frames are written
+/// synchronously; reading is asynchronous on the I/O service given to the constructor and runs only
+/// while that service runs.
 class Comm {
 public:
   typedef std::int32_t MsgType;
@@ -66,7 +66,8 @@ protected:
   /// A frame body of n bytes is in d_readBody (followed by a zero byte), or the read failed.
   virtual void handleReadMsg(boost::system::error_code const& error, std::size_t n) = 0;
 
-  /// Writes the bytes synchronously; throws boost::system::system_error on failure.
+  /// Writes the bytes synchronously (the socket waits again if it did not); throws
+  /// boost::system::system_error on failure.
   void write(char const* data, std::size_t size);
 
   boost::asio::ip::tcp::socket d_socket;

@@ -43,6 +43,12 @@ void RoboVizDebugger::init(int argc, char** argv) {
       std::cerr << "(RoboVizDebugger::init) " << argv[i] << " needs a value; ignored" << std::endl;
       break;
     }
+    // No host or port starts with '-': that is the next option, and the value was left out.
+    if (argv[i + 1][0] == '-') {
+      std::cerr << "(RoboVizDebugger::init) " << argv[i] << " needs a value, not the option " << argv[i + 1]
+                << "; ignored" << std::endl;
+      continue;
+    }
     (host ? d_host : d_port) = argv[++i];
   }
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 
@@ -144,9 +145,10 @@ bool DribbleOpponent::checkAvoidOpponent(Eigen::Vector3d& target, bool& turnFirs
   nalt::rf<nalt::PlayerInfo> ahead;
   double nearest = 0;
   for (nalt::rf<nalt::PlayerInfo> const& opponent : loc.getOpponents()) {
-    if (!opponent->alive)
-      continue;
     Eigen::Vector3d at = opponent->getPositionGlobal(true);
+    // An estimate that is not a number says nowhere; it would be passed at a point that is none.
+    if (!opponent->alive || !at.allFinite())
+      continue;
     double d = (at - restGlobal).norm();
     if (at.x() > restGlobal.x() && (!ahead || d < nearest)) {
       ahead = opponent;
@@ -158,8 +160,10 @@ bool DribbleOpponent::checkAvoidOpponent(Eigen::Vector3d& target, bool& turnFirs
     target.z() = 0;
     return true;
   }
+  // None may be nearer than no distance at all: then none is close.
   nalt::rf<nalt::PlayerInfo> closest = Util::getClosestOpponentToGlobal(restGlobal);
-  double closestDistance = closest->getPositionLocal(true).norm();
+  double closestDistance =
+      closest ? closest->getPositionLocal(true).norm() : std::numeric_limits<double>::infinity();
 
   Eigen::Vector3d global = ahead->getPositionGlobal(true);
   Eigen::Vector3d local = ahead->getPositionLocal(true);

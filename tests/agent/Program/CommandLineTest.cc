@@ -68,7 +68,7 @@ TEST(CommandLine, OptionsAsTheyAreMet) {
        false,
        false},
       // Unknown arguments are skipped one at a time; the visualiser's options with their values.
-      {{"x", "-vh", "-u", "-vp", "-t", "-u", "7", "--hel"}, "Vornmantle", "", 7, 3100, 3200, false, false},
+      {{"x", "-vh", "h", "-vp", "3", "-u", "7", "--hel"}, "Vornmantle", "", 7, 3100, 3200, false, false},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -89,7 +89,7 @@ TEST(CommandLine, HelpShowsTheValuesSetBeforeIt) {
   ASSERT_EQ(CommandLine::HELP, parse(commandLine, {"-u", "5", "-h", "h1", "--help", "-t", "later"}));
   EXPECT_EQ("Usage:\n"
             "  -t teamname [Vornmantle]\n"
-            "  -c configuration file [conf.xml]\n"
+            "  -c configuration file [conf.xml when there is one here, else the built-in configuration]\n"
             "  -h hostname [h1]\n"
             "  -u unum [5]\n"
             "  -p port [3100]\n"
@@ -99,6 +99,11 @@ TEST(CommandLine, HelpShowsTheValuesSetBeforeIt) {
             "  -vh host, -vp port of the visualiser the debugger draws on\n"
             "  --help this text\n",
             commandLine.usage());
+
+  // A named file is the one that loads, or the run ends.
+  CommandLine named;
+  ASSERT_EQ(CommandLine::HELP, parse(named, {"-c", "mine.xml", "--help"}));
+  EXPECT_NE(std::string::npos, named.usage().find("\n  -c configuration file [mine.xml]\n"));
 }
 
 TEST(CommandLine, UsageErrors) {
@@ -119,6 +124,10 @@ TEST(CommandLine, UsageErrors) {
       {{"-p", "65536"}, "-p 65536:"},
       {{"-p", "3100x"}, "-p 3100x:"},
       {{"-m", ""}, "-m :"},
+      // The visualiser's options never take one of ours (or each other) as their value.
+      {{"-vh", "-d"}, "the option -vh needs a value"},
+      {{"-vp", "-vh", "h"}, "the option -vp needs a value"},
+      {{"-u", "3", "-vp"}, "the option -vp needs a value"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

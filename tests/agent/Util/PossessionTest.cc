@@ -41,6 +41,19 @@ TEST_F(UtilPossession, BehindDeadOrFarPlayersDoNotTakeIt) {
   EXPECT_FALSE(possessor());
 }
 
+TEST_F(UtilPossession, APlayerWhoseFacingIsUnknownDoesNotTakeIt) {
+  // The ball 0.3 ahead of the opponent along the agent's own facing: only a facing of the
+  // opponent's own can put it in front of it.
+  scene.ball(3.3, 0);
+  scene.opponent(6, 3, 0);
+  Util::updatePossession();
+  EXPECT_FALSE(possessor());
+
+  scene.opponent(6).facing(0);
+  Util::updatePossession();
+  EXPECT_EQ(scene.opponent(6).player(), possessor());
+}
+
 TEST_F(UtilPossession, KeptUntilTheBallIsMoreThanTwoAway) {
   scene.mate(3, 5, 5).facing(0);
   scene.ball(5.3, 5);

@@ -1,5 +1,6 @@
 #include "XVSituationDetector/XVSituationDetector.hh"
 
+#include "support/CountingNew.hh"
 #include "support/PlayerScene.hh"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,17 @@ TEST_P(Situations, PlayOnIsOursWhileAFieldPlayerOfOursHoldsTheBall) {
   EXPECT_EQ("playonthem", situation());
   scene.possessor(scene.opponent(5, 1, 1));
   EXPECT_EQ("playonthem", situation());
-  EXPECT_EQ(&detector.currentSituation(), &detector.currentSituation()); // no text made per call
+}
+
+TEST_P(Situations, AskedEveryCycleWithoutMakingAText) {
+  scene.possessor(scene.mate(5, 1, 1));
+  for (Types::PlayMode mode : {Types::PLAY_ON, Types::KICKOFF_THEM}) {
+    scene.playMode(mode);
+    testsupport::startCountingAllocations();
+    std::string const& text = detector.currentSituation();
+    EXPECT_EQ(0, testsupport::stopCountingAllocations());
+    EXPECT_EQ(mode == Types::PLAY_ON ? "playonus" : "KICKOFF_THEM", text);
+  }
 }
 
 TEST_P(Situations, OtherPlayModesByTheirTeamRelativeNames) {

@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/system/system_error.hpp>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -110,6 +116,100 @@ TEST_F(DataLink, ReadsTypedFramesAndDropsTheLinkOnAnOversizedLength) {
   runUntil([this] { return !d_comm.isConnected(); });
   EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("connection dropped"));
   EXPECT_THROW(d_comm.sendData("x"), boost::system::system_error);
+}
+
+/// A collector that accepts the link and reads only when asked to.
+class SlowCollector {
+public:
+  SlowCollector()
+      : d_acceptor(d_service, {boost::asio::ip::make_address("127.0.0.1"), 0}), d_socket(d_service) {}
+
+  std::string port() const { return std::to_string(d_acceptor.local_endpoint().port()); }
+  void accept() { d_acceptor.accept(d_socket); }
+  void hangUp() { d_socket.close(); }
+
+  /// The next frame's text.
+  std::string readFrame() {
+    unsigned char prefix[4];
+    boost::asio::read(d_socket, boost::asio::buffer(prefix));
+    std::uint32_t length = 0;
+    for (unsigned char byte : prefix)
+      length = (length << 8) | byte;
+    std::string text(length, '\0');
+    boost::asio::read(d_socket, boost::asio::buffer(text));
+    return text;
+  }
+
+private:
+  boost::asio::io_service d_service;
+  boost::asio::ip::tcp::acceptor d_acceptor;
+  boost::asio::ip::tcp::socket d_socket;
+};
+
+/// Frame i of a run: its number, then enough bytes to fill the connection's buffers in a few hundred.
+std::string bigText(int i) {
+  return std::to_string(i) + " " + std::string(64 * 1024, static_cast<char>('a' + i % 26));
+}
+
+TEST_F(DataLink, ACollectorThatDoesNotReadNeverStopsTheSender) {
+  SlowCollector collector;
+  d_comm.Comm::connect("127.0.0.1", collector.port());
+  collector.accept();
+
+  // Far more than the connection holds: the frames that do not fit are dropped, and that is said once.
+  int const sent = 400;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < sent; ++i)
+    d_comm.sendData(bigText(i));
+  std::string const said = testing::internal::GetCapturedStderr();
+  std::size_t const dropped = d_comm.getDroppedFrames();
+  EXPECT_GT(dropped, 0u);
+  EXPECT_LT(dropped, std::size_t(sent));
+  EXPECT_EQ("(AgentDataComm::sendData) The collector does not keep up: frames it cannot take are dropped\n",
+            said);
+
+  // Once the collector reads again, what was taken arrives as whole frames in order, the one the
+  // connection took in part finished before the next.
+  std::vector<std::string> received;
+  std::atomic<bool> ended{false};
+  std::thread reader([&] {
+    for (std::string text = collector.readFrame(); text != "end"; text = collector.readFrame())
+      received.push_back(text);
+    ended = true;
+  });
+  testing::internal::CaptureStderr();
+  for (int tries = 0; tries < 1000 && !ended; ++tries) {
+    d_comm.sendData("end");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  reader.join();
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  ASSERT_EQ(std::size_t(sent) - dropped, received.size());
+  int last = -1;
+  for (std::string const& text : received) {
+    int i = std::stoi(text);
+    EXPECT_GT(i, last);
+    EXPECT_EQ(bigText(i), text);
+    last = i;
+  }
+}
+
+TEST_F(DataLink, ACollectorThatHangsUpMakesSendingFailNotTheProcess) {
+  SlowCollector collector;
+  d_comm.Comm::connect("127.0.0.1", collector.port());
+  collector.accept();
+  collector.hangUp();
+  // The first write may still be taken; a later one finds the connection gone (and raises no signal).
+  bool failed = false;
+  for (int i = 0; i < 100 && !failed; ++i) {
+    try {
+      d_comm.sendData("0.5 1");
+    } catch (boost::system::system_error const&) {
+      failed = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(failed);
 }
 
 // The collector's own port: these tests hold the fixed-port lock.

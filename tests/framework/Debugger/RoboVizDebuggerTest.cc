@@ -100,6 +100,12 @@ TEST_F(RoboVizDebuggerTest, OptionsAreReadWhereverTheyStandAndAMissingValueIsIgn
   testing::internal::CaptureStderr();
   init({"-t", "Vorn", "-vp"});
   EXPECT_EQ("(RoboVizDebugger::init) -vp needs a value; ignored\n", testing::internal::GetCapturedStderr());
+  // An option in the value's place is no port: the option is read as one.
+  testing::internal::CaptureStderr();
+  init({"-vp", "-vh", "no-such-visualiser-host"});
+  EXPECT_EQ("(RoboVizDebugger::init) -vp needs a value, not the option -vh; ignored\n",
+            testing::internal::GetCapturedStderr());
+  init({"-vh", "127.0.0.1"});
 
   testing::internal::CaptureStderr();
   debugger().start();

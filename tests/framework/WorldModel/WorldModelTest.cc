@@ -61,6 +61,27 @@ TEST(WorldModelConf, NumberOfPlayersOutsideOneToElevenIsRejected) {
   }
 }
 
+TEST(WorldModelConf, FieldSizesOutsideOneToAHundredMetresAreRejected) {
+  for (std::string name : {"fieldlength", "fieldwidth"}) {
+    for (std::string size : {"-30", "0", "0.5", "100.5", "1000"}) {
+      SCOPED_TRACE(name + " " + size);
+      testsupport::useParameters("<" + name + ">" + size + "</" + name + ">");
+      try {
+        Singleton<WorldModel>::initialize();
+        ADD_FAILURE() << "accepted";
+      } catch (std::runtime_error const& e) {
+        EXPECT_EQ("(WorldModel) /conf/parameters//" + name + " is " + size +
+                      ", not a size from 1 to 100 metres",
+                  e.what());
+      }
+    }
+    for (std::string size : {"1", "100", "12.5"}) {
+      testsupport::useParameters("<" + name + ">" + size + "</" + name + ">");
+      EXPECT_NO_THROW(Singleton<WorldModel>::initialize()) << name << " " << size;
+    }
+  }
+}
+
 TEST(WorldModelConf, NeedsTheConfiguration) {
   Singleton<Conf>::destroy();
   EXPECT_THROW(Singleton<WorldModel>::initialize(), std::runtime_error);

@@ -229,6 +229,20 @@ TEST_F(DribbleOpponentTest, PassesTheNearestOpponentAheadOfTheBall) {
   EXPECT_TRUE(turnFirst);
 }
 
+TEST_F(DribbleOpponentTest, AnOpponentWhosePositionIsNotANumberIsNotPassed) {
+  scene.ball(0.3, 0);
+  nalt::rf<vorn::DribbleOpponent> skill = dribble();
+  scene.opponent(6, 3, std::nan(""));
+  bool chose, turnFirst = false;
+  V target = ruleTarget(&vorn::DribbleOpponent::checkAvoidOpponent, *skill, chose, turnFirst);
+  EXPECT_TRUE(chose);
+  EXPECT_LT((target - V(15, 0, 0)).norm(), 1e-9); // none ahead: their goal
+
+  scene.opponent(7, 3, 0.5);
+  target = ruleTarget(&vorn::DribbleOpponent::checkAvoidOpponent, *skill, chose, turnFirst);
+  EXPECT_LT((target - V(5, (0.5 - 7) / 2, 0)).norm(), 1e-9);
+}
+
 TEST_F(DribbleOpponentTest, WalksStraightThroughALinedUpBallElseGoesAroundIt) {
   // No through balls: with no opponent the target is their goal.
   nalt::rf<vorn::DribbleOpponent> skill = dribble("<enabletb>0</enabletb>");

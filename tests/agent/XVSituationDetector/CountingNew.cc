@@ -1,0 +1,2 @@
+// This test program counts its heap allocations.
+#include "support/CountingNewOperators.hh"
