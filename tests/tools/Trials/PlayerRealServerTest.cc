@@ -130,9 +130,13 @@ TEST(PlayerRealServer, ATeamOfElevenOnFourRobotTypesGetsItsShirtNumbers) {
   TrialSettings const settings = playerSettings();
   // Eleven players beaming before kick-off make the server's abort in its beam code likely: a
   // team whose server dies plays again.
+  // In real time: in sync mode the server waits for a player still building its trees, and the
+  // players already on the field, hearing nothing for 5 s on a loaded machine, rightly give up.
+  ArenaOptions options = playerOptions();
+  options.sync = false;
   for (int attempt = 1;; ++attempt) {
     try {
-      Arena arena(playerOptions());
+      Arena arena(options);
       for (int unum = 1; unum <= 11; ++unum) {
         int const type = robotTypeForShirt(unum);
         Player const& player = arena.join("Vornmantle", unum, confForType(type, settings));
