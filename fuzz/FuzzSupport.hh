@@ -4,9 +4,11 @@
 // Helpers shared by the fuzzing programs. Each program is one source file that includes this header,
 // which also gives it the fuzzer's set-up hook.
 
+#include "Cochlea/Cochlea.hh"
 #include "NaltException/NaltException.hh"
 #include "Parser/Parser.hh"
 #include "PortableParser/PortableParser.hh"
+#include "WorldModel/WorldModel.hh"
 
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +90,22 @@ inline nalt::rf<nalt::Predicate> parse(nalt::PortableParser& parser, std::uint8_
     takeText(e);
   }
   return parser.getTop();
+}
+
+/// The handshake as the runtime reads it: lines go to `perceive` until a shirt number comes or ten
+/// messages have been counted. False when the input ends first.
+template <class Perceive>
+bool shakeHands(Lines& lines, Perceive perceive) {
+  nalt::Cochlea& cochlea = nalt::SCochlea::getInstance();
+  std::uint8_t const* line;
+  std::size_t length;
+  while (nalt::SWorldModel::getInstance().getNumMessages() < 10 &&
+         cochlea.getInfo(nalt::Cochlea::iUnum)[0] == 0) {
+    if (!lines.next(line, length))
+      return false;
+    perceive(line, length);
+  }
+  return true;
 }
 
 } // namespace fuzzsupport

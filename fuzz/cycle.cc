@@ -42,6 +42,7 @@
 using fuzzsupport::Lines;
 using fuzzsupport::parse;
 using fuzzsupport::require;
+using fuzzsupport::shakeHands;
 
 namespace {
 
@@ -200,16 +201,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   std::size_t length;
   Eigen::Vector3d beam;
 
-  // The handshake: until a shirt number comes or ten messages have been counted.
   nalt::Cochlea& cochlea = nalt::SCochlea::getInstance();
   nalt::AgentModel& body = nalt::SAgentModel::getInstance();
-  while (nalt::SWorldModel::getInstance().getNumMessages() < 10 &&
-         cochlea.getInfo(nalt::Cochlea::iUnum)[0] == 0) {
-    if (!lines.next(line, length))
-      return 0;
-    if (!isBeam(line, length, beam))
-      player.decode(parse(parser, line, length));
-  }
+  if (!shakeHands(lines, [&](std::uint8_t const* l, std::size_t n) {
+        if (!isBeam(l, n, beam))
+          player.decode(parse(parser, l, n));
+      }))
+    return 0;
   try {
     unsigned assigned = nalt::HumanoidAgent::assignedUnum(cochlea.getInfo(nalt::Cochlea::iUnum)[0]);
     if (assigned != 0)

@@ -52,6 +52,7 @@
 
 using fuzzsupport::Lines;
 using fuzzsupport::require;
+using fuzzsupport::shakeHands;
 
 /// Every connection attempt of the process is refused: the only one a cycle makes is the data link's.
 extern "C" int connect(int, sockaddr const*, socklen_t) {
@@ -228,15 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   std::uint8_t const* line;
   std::size_t length;
 
-  // The handshake: until a shirt number comes or ten messages have been counted.
   nalt::Cochlea& cochlea = nalt::SCochlea::getInstance();
   nalt::AgentModel& body = nalt::SAgentModel::getInstance();
-  while (nalt::SWorldModel::getInstance().getNumMessages() < 10 &&
-         cochlea.getInfo(nalt::Cochlea::iUnum)[0] == 0) {
-    if (!lines.next(line, length))
-      return 0;
-    perceive(parser, line, length);
-  }
+  if (!shakeHands(lines, [&](std::uint8_t const* l, std::size_t n) { perceive(parser, l, n); }))
+    return 0;
   try {
     unsigned assigned = nalt::HumanoidAgent::assignedUnum(cochlea.getInfo(nalt::Cochlea::iUnum)[0]);
     if (assigned != 0)
