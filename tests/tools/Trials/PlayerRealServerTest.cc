@@ -134,6 +134,9 @@ TEST(PlayerRealServer, ATeamOfElevenOnFourRobotTypesGetsItsShirtNumbers) {
   // players already on the field, hearing nothing for 5 s on a loaded machine, rightly give up.
   ArenaOptions options = playerOptions();
   options.sync = false;
+  // Eleven players building their trees at once under the sanitizers on two cores: one that joined
+  // early may not read for well over 20 s before its first decision.
+  options.hangSeconds = 90;
   for (int attempt = 1;; ++attempt) {
     try {
       Arena arena(options);
