@@ -324,6 +324,28 @@ TEST_F(KickTest, CommittedWhileTheKickIsUnderWay) {
   EXPECT_TRUE(testsupport::RecordingDebugger::installed().drawings().empty());
 }
 
+// A body's own numbers for a kick, under its id at the top of the configuration, replace the tree's
+// where it has them; other kicks keep the tree's.
+TEST_F(KickTest, ABodysOwnNumbersReplaceTheTrees) {
+  scene.configure(GaitScene::gait("iklocus", "<period>0.04</period>"), GaitScene::defaultKicks(),
+                  trees() + "<motion id='right'><stancefoot xmin='0.13' xmax='0.17' ymin='-0.13' ymax='0'/>"
+                            "<despos x='0.073' y='-0.13'/></motion>"
+                            "<motion id='near'><maxangle>30</maxangle></motion>");
+  phase(0);
+  feet(false, true);
+  nalt::rf<vorn::Kick> right = kick("right");
+  EXPECT_EQ(0, right->getSide());
+  EXPECT_EQ(V(0.073, -0.13, 0), right->getDesiredPos());
+  ballFromFoot(Types::RFOOT, 0.15, -0.05);
+  EXPECT_TRUE(capable(right));
+  ballFromFoot(Types::RFOOT, 0.11, -0.05);
+  EXPECT_FALSE(capable(right));
+  nalt::rf<vorn::Kick> near = kick("near");
+  EXPECT_DOUBLE_EQ(30 / 180.0 * M_PI, near->getMaxAngle());
+  EXPECT_EQ(V(0.05, -0.3, 0), near->getDesiredPos());
+  EXPECT_EQ(V(0.055, -0.16, 0), kick("left")->getDesiredPos());
+}
+
 TEST_F(KickTest, RequiredPositionAndFacingForAWantedDirection) {
   // The kick sends the ball to the right: to send it ahead the agent faces left, and the ball's
   // place beside the foot turns with it.
