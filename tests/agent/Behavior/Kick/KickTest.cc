@@ -9,6 +9,7 @@
 #include "Shape/Shapes.hh"
 #include "support/GaitScene.hh"
 #include "support/Perception.hh"
+#include "support/TestData.hh"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,41 @@ TEST_F(KickTest, ABodysOwnNumbersReplaceTheTrees) {
   EXPECT_DOUBLE_EQ(30 / 180.0 * M_PI, near->getMaxAngle());
   EXPECT_EQ(V(0.05, -0.3, 0), near->getDesiredPos());
   EXPECT_EQ(V(0.055, -0.16, 0), kick("left")->getDesiredPos());
+}
+
+// The shipped kicks on robot type 3 (feet farther apart: conf/motions-type3.xml) stand elsewhere than on
+// type 0, and the gait walks the player to the same place the Kick needs.
+TEST_F(KickTest, OnTypeThreeTheShippedKicksAndTheGaitAgreeOnTheirOwnPlace) {
+  auto include = [](std::string const& file, std::string const& path) {
+    return "<xi:include xmlns:xi='http://www.w3.org/2001/XInclude' href='" +
+           testsupport::dataPath("../../conf/" + file) + "' xpointer='xpointer(" + path + ")'/>";
+  };
+  double shared = 0;
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own ? "type 3" : "type 0");
+    scene.configure(
+        GaitScene::gait("iklocus"), include("kicks.xml", "/kicks"),
+        "<behavior-tree id='tree'><behaviors>" + include("kick-behaviors.xml", "/kick-behaviors/behavior") +
+            "</behaviors></behavior-tree>" + (own ? include("motions-type3.xml", "/motions/node()") : ""));
+    testing::internal::CaptureStdout();
+    vorn::IKLocusGaitGenerator gait("g");
+    testing::internal::GetCapturedStdout();
+    for (auto [kickId, gaitKick] :
+         {std::pair{"kick.left", "forward-left"}, {"kick.right", "forward-right"}}) {
+      V const place = kick(kickId)->getDesiredPos();
+      bool found = false;
+      for (vorn::IKLocusGaitGenerator::Kick const& k : gait.getKicks())
+        if (k.id == gaitKick) {
+          found = true;
+          EXPECT_TRUE(place.isApprox(k.requiredPos)) << kickId;
+        }
+      EXPECT_TRUE(found) << gaitKick;
+      if (!own)
+        shared = std::abs(place.x());
+      else
+        EXPECT_GT(std::abs(place.x()), shared + 0.01) << kickId;
+    }
+  }
 }
 
 TEST_F(KickTest, RequiredPositionAndFacingForAWantedDirection) {
