@@ -5,6 +5,7 @@ Run from the worktree root after building vorntrial and vornagent into build/:
     python3 tools/tuning/kick_search.py --type 0 --runs 4 --iterations 30 --parallel 2
     python3 tools/tuning/kick_search.py --type 0 --eval --runs 10          # the current numbers
     python3 tools/tuning/kick_search.py --sweep hit_hip=50,60,70,80 --runs 4
+    python3 tools/tuning/kick_search.py --type 3 --write   # kick_best-type3.json into motions-type3.xml
 
 Each candidate gets a copy of conf/ with its motions written into kick-behaviors.xml (and, for
 robot types 1-3, the kick trial's body swapped for that type's), then `vorntrial kick -n RUNS`

@@ -2,7 +2,9 @@
 
 Used by kick_search.py; `python3 tools/tuning/kickmotion.py` prints the motions of the numbers in
 BASE, and `--write` puts them into conf/kick-behaviors.xml (between the trajectories tags of
-kick.left.motion and kick.right.motion).
+kick.left.motion and kick.right.motion). write_type puts a robot type's kicks into
+conf/motions-type<N>.xml instead, with the numbers of BOX (where the kick fires and the player stands
+for it) when it has them.
 
 The motion (left foot kicks, the right foot stands; the right kick is its mirror):
   0 .. t_stand   both feet down in a crouched stance (hip pitch, knee, ankle pitch)
@@ -10,6 +12,7 @@ The motion (left foot kicks, the right foot stands; the right kick is its mirror
   t_back         the kicking leg lifts (hip, knee folded, ankle; a long draw back tipped it over)
   t_hit          ... and swings through (hip forward, knee straight, toes up)
   t_hit+hold     the leg comes back under the body, then the weight back to both feet
+While it swings the kicking leg may roll kick_roll degrees in toward the standing foot.
 """
 import os
 import re
