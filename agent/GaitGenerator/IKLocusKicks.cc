@@ -35,17 +35,29 @@ double number(std::string const& text) {
   return nalt::Conf::readValue(text, 0.0);
 }
 
+/// A kick's element and, where the body has one, its own numbers (Util::ownMotion of the kick's id),
+/// whose children replace the element's children of the same name.
+struct KickElement {
+  nalt::XMLNode table;
+  nalt::XMLNode own;
+
+  nalt::XMLNode operator()(char const* name) const {
+    nalt::XMLNode c = own ? child(own, name) : nalt::XMLNode();
+    return c ? c : child(table, name);
+  }
+};
+
 /// The attributes "x" and "y" of the child name (0 where absent), z 0.
-Eigen::Vector3d planar(nalt::XMLNode const& kick, char const* name) {
-  nalt::XMLNode c = child(kick, name);
+Eigen::Vector3d planar(KickElement const& kick, char const* name) {
+  nalt::XMLNode c = kick(name);
   if (!c)
     return Eigen::Vector3d::Zero();
   return Eigen::Vector3d(number(c.getProp("x")), number(c.getProp("y")), 0);
 }
 
 /// The text of the child name as a number; def when the child is absent.
-double scalar(nalt::XMLNode const& kick, char const* name, double def) {
-  nalt::XMLNode c = child(kick, name);
+double scalar(KickElement const& kick, char const* name, double def) {
+  nalt::XMLNode c = kick(name);
   return c ? number(c.getContent()) : def;
 }
 
@@ -75,20 +87,25 @@ void IKLocusGaitGenerator::readKicks() {
     std::cout << "Found kick: " << reinterpret_cast<char const*>(element->name) << " " << k.id << std::endl;
     std::string where =
         "(IKLocusGenerator) /conf/kicks/kick[" + std::to_string(index) + "] (id '" + k.id + "')";
+    // A body whose kick differs (wider hips) has its own numbers for it; the table is shared.
+    KickElement entry{element, nalt::XMLNode()};
+    std::string const own = Util::ownMotion(k.id);
+    if (!own.empty())
+      entry.own = nalt::SConf::getInstance().selectXPath(own).front();
 
-    k.stanceFootMin = planar(element, "stancefootmin");
-    k.stanceFootMax = planar(element, "stancefootmax");
-    k.kickDir = planar(element, "kickdir");
-    k.requiredPos = planar(element, "requiredpos");
-    nalt::XMLNode foot = child(element, "swingfoot");
+    k.stanceFootMin = planar(entry, "stancefootmin");
+    k.stanceFootMax = planar(entry, "stancefootmax");
+    k.kickDir = planar(entry, "kickdir");
+    k.requiredPos = planar(entry, "requiredpos");
+    nalt::XMLNode foot = entry("swingfoot");
     if (!foot)
       throw std::runtime_error(where + " has no swingfoot");
     k.swingFoot = trimmed(foot.getContent()) == "left" ? Types::LFOOT : Types::RFOOT;
-    k.brakeDist = scalar(element, "brakedist", 0.5);
-    k.minSpeed = scalar(element, "minspeed", 0.4);
-    k.startTurnDist = scalar(element, "startturndist", 1.0);
-    k.endTurnDist = scalar(element, "endturndist", 0.5);
-    k.swingHeight = scalar(element, "swingheight", 0.03);
+    k.brakeDist = scalar(entry, "brakedist", 0.5);
+    k.minSpeed = scalar(entry, "minspeed", 0.4);
+    k.startTurnDist = scalar(entry, "startturndist", 1.0);
+    k.endTurnDist = scalar(entry, "endturndist", 0.5);
+    k.swingHeight = scalar(entry, "swingheight", 0.03);
     k.azimuth = nalt::Math::cartesianToPolar(k.kickDir)(1);
 
     // Every approach with the kick divides by these: a broken kick is found at start-up.

@@ -8,6 +8,7 @@
 
 #include <Eigen/Core>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -19,8 +20,8 @@ namespace vorn {
 /// upright frame (x right, y forward, z up, the agent at the origin). Everything that reads a model
 /// takes it from its singleton and throws the singleton's error when it is missing.
 ///
-/// Sources, by concern: Normalize.cc, Field.cc, Geometry.cc, GroundTruth.cc, PlayerQueries.cc,
-/// Possession.cc, Avoidance.cc, LegKinematics.cc, BodyDynamics.cc.
+/// Sources, by concern: Normalize.cc, OwnMotion.cc, Field.cc, Geometry.cc, GroundTruth.cc,
+/// PlayerQueries.cc, Possession.cc, Avoidance.cc, LegKinematics.cc, BodyDynamics.cc.
 class Util {
 public:
   // --- Directions ---------------------------------------------------------------------------------
@@ -32,6 +33,13 @@ public:
   /// to normalise a direction in the player: no 0/0 ever reaches a goal or a joint. Callers pass the
   /// direction that fits when there is none (the facing, the previous direction, straight ahead).
   static Eigen::Vector3d normalizedOr(Eigen::Vector3d const& v, Eigen::Vector3d const& fallback = ahead());
+
+  // --- A body's own numbers ------------------------------------------------------------------------
+
+  /// Where the body's own numbers for the motion, kick or gait kick with this id stand: the path of the
+  /// first "/conf/motion" element with that id (conf/motions-type<N>.xml puts them there) when the
+  /// configuration holds one, else "". An id with an apostrophe cannot be quoted in the path: "".
+  static std::string ownMotion(std::string const& id);
 
   // --- Field (sizes from the WorldModel) ----------------------------------------------------------
 

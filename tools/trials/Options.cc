@@ -19,6 +19,8 @@ char const* const s_usage =
     "  --opponent-conf FILE\n"
     "                    the match's right team plays FILE instead (on the same robot types),\n"
     "                    for example trials/standing-team.xml: eleven players that only stand\n"
+    "  --type N          plays the trials on robot type N's body (0-3) with that body's own\n"
+    "                    motions (conf/motions-type<N>.xml); not the match, whose shirts have theirs\n"
     "  --real-time       the server at 50 cycles a second instead of sync mode\n"
     "  --game-time S     game seconds of a match (default 120)\n"
     "  --csv FILE        also write every figure to FILE as comma-separated values\n"
@@ -57,6 +59,9 @@ Options parseOptions(std::vector<std::string> const& args, TrialSettings const& 
       settings.conf = std::filesystem::absolute(args[++i]).string();
     } else if (arg == "--opponent-conf" && hasValue) {
       settings.opponentConf = std::filesystem::absolute(args[++i]).string();
+    } else if (arg == "--type" && hasValue && args[i + 1].size() == 1 && args[i + 1][0] >= '0' &&
+               args[i + 1][0] <= '3') {
+      settings.robotType = args[++i][0] - '0';
     } else if (arg == "--real-time") {
       settings.sync = false;
     } else if (arg == "--game-time" && hasValue && number(args[i + 1], value)) {
@@ -89,6 +94,8 @@ Options parseOptions(std::vector<std::string> const& args, TrialSettings const& 
     match = match || trial->name == "match";
   if (!settings.opponentConf.empty() && !match)
     options.error = "--opponent-conf is for the match only";
+  else if (settings.robotType != 0 && match)
+    options.error = "--type is not for the match: its shirts play on types 0-3 already";
   return options;
 }
 

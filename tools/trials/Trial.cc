@@ -140,7 +140,10 @@ RunResult runTrial(Trial const& trial, TrialSettings const& settings) {
   try {
     Arena arena(options);
     try {
-      trial.play(arena, settings, result);
+      TrialSettings played = settings;
+      if (settings.robotType != 0 && trial.name != "match")
+        played.conf = confOnBody(conf, settings.robotType, settings, arena.logFolder());
+      trial.play(arena, played, result);
     } catch (Interrupted const&) {
       throw Interrupted(arena.shutdown());
     } catch (RunFault const& fault) {

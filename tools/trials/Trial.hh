@@ -21,6 +21,9 @@ struct TrialSettings {
   std::string opponentConf;
   /// Where the trials' own configurations are.
   std::string confFolder;
+  /// The robot type (0-3) the trials but the match play on: the configuration on that type's body
+  /// with its own motions (confOnBody).
+  int robotType = 0;
   bool sync = true;
   double hangSeconds = 20;
   /// Game seconds a match runs.

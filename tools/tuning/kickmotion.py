@@ -2,7 +2,9 @@
 
 Used by kick_search.py; `python3 tools/tuning/kickmotion.py` prints the motions of the numbers in
 BASE, and `--write` puts them into conf/kick-behaviors.xml (between the trajectories tags of
-kick.left.motion and kick.right.motion).
+kick.left.motion and kick.right.motion). write_type puts a robot type's kicks into
+conf/motions-type<N>.xml instead, with the numbers of BOX (where the kick fires and the player stands
+for it) when it has them.
 
 The motion (left foot kicks, the right foot stands; the right kick is its mirror):
   0 .. t_stand   both feet down in a crouched stance (hip pitch, knee, ankle pitch)
@@ -10,6 +12,7 @@ The motion (left foot kicks, the right foot stands; the right kick is its mirror
   t_back         the kicking leg lifts (hip, knee folded, ankle; a long draw back tipped it over)
   t_hit          ... and swings through (hip forward, knee straight, toes up)
   t_hit+hold     the leg comes back under the body, then the weight back to both feet
+While it swings the kicking leg may roll kick_roll degrees in toward the standing foot.
 """
 import os
 import re
@@ -22,8 +25,15 @@ BASE = {
     "lean": 9.636, "back_hip": 25.252, "back_knee": -70.546, "back_ankle": 36.355,
     "hit_hip": 63.491, "hit_knee": -8.307, "hit_ankle": -6.227, "t_stand": 0.211, "t_shift": 0.499,
     "t_back": 0.75, "t_hit": 0.934, "hold": 0.22, "t_return": 0.3, "t_unshift": 0.3, "gain": 0.248,
-    "swing_gain": 1.0,
+    "swing_gain": 1.0, "kick_roll": 0.0,
 }
+
+# Where the kicks fire and where the gait walks the player for them (metres, agent frame, the left
+# kick; the right kick mirrors x): the Kick's box of (standing foot - ball), its "despos" and the
+# gait's "requiredpos" (kicks.xml), both the place of the player relative to the ball.
+KICKS = ("kick.left", "kick.right")
+GAIT_KICKS = ("forward-left", "forward-right")
+BOX = {"box_x0": 0.07, "box_x1": 0.15, "box_y0": -0.16, "box_y1": -0.10, "req_x": 0.055, "req_y": -0.13}
 
 # Body numbering: left leg 2-7, right leg 8-13 (yaw-pitch, hip pitch, hip roll, knee, ankle
 # pitch, ankle roll), arms 14-21.
@@ -49,6 +59,8 @@ def render(p, side):
     end = t6 + 0.1
     hip0 = p["hip"] + p["lean"]
     roll = sign * p["shift"]
+    # The kicking leg's own roll while it swings: positive brings the foot in toward the standing one.
+    kroll = roll - sign * p.get("kick_roll", 0.0)
     aroll = -sign * p["shift_ankle"]
     lines = {}
     lines[kick["yaw"]] = [(0, 0, g)]
@@ -60,6 +72,9 @@ def render(p, side):
     for leg in (kick, stand):
         lines[leg["roll"]] = [(0, 0, g), (t0, 0, g), (t1, roll, g), (t5, roll, g), (t6, 0, g)]
         lines[leg["aroll"]] = [(0, 0, g), (t0, 0, g), (t1, aroll, g), (t5, aroll, g), (t6, 0, g)]
+    if p.get("kick_roll", 0.0):
+        lines[kick["roll"]] = [(0, 0, g), (t0, 0, g), (t1, roll, g), (t2, kroll, g), (t4, kroll, g),
+                               (t5, roll, g), (t6, 0, g)]
     # The kicking leg: stand, draw back, swing through, come back.
     for joint, a0, ab, ah in (("hip", hip0, p["back_hip"] + p["lean"], p["hit_hip"] + p["lean"]),
                               ("knee", p["knee"], p["back_knee"], p["hit_knee"]),
@@ -88,10 +103,78 @@ def write(path, p):
         f.write(xml)
 
 
+def boxes(p):
+    """The Kicks' boxes and places and the gait's required places of the numbers of BOX in p: per side
+    (0 the left kick), the Kick's stancefoot and despos elements and the gait's requiredpos."""
+    b = dict(BOX)
+    b.update({k: v for k, v in p.items() if k in BOX})
+    out = []
+    for side in (0, 1):
+        m = -1.0 if side else 1.0
+        xs = sorted((m * b["box_x0"], m * b["box_x1"]))
+        out.append(('<stancefoot xmin="%.4g" xmax="%.4g" ymin="%.4g" ymax="%.4g"/>' % (xs[0], xs[1], b["box_y0"], b["box_y1"]),
+                    '<despos x="%.4g" y="%.4g"/>' % (m * b["req_x"], b["req_y"]),
+                    '<requiredpos x="%.4g" y="%.4g"/>' % (m * b["req_x"], b["req_y"])))
+    return out
+
+
+def write_box(conf, p):
+    """Puts the numbers of BOX in p into the Kicks (kick-behaviors.xml) and the gait's kick table
+    (kicks.xml) of the configuration folder conf."""
+    sides = boxes(p)
+    path = os.path.join(conf, "kick-behaviors.xml")
+    with open(path) as f:
+        xml = f.read()
+    for (box, des, _), kick in zip(sides, KICKS):
+        pattern = re.compile(r'(<behavior id="%s" type="Kick">.*?)<stancefoot [^>]*/>(.*?)<despos [^>]*/>' % re.escape(kick), re.S)
+        xml, n = pattern.subn(lambda mt: mt.group(1) + box + mt.group(2) + des, xml)
+        if n != 1:
+            raise SystemExit("no box of %s in %s" % (kick, path))
+    with open(path, "w") as f:
+        f.write(xml)
+    path = os.path.join(conf, "kicks.xml")
+    with open(path) as f:
+        xml = f.read()
+    for (_, _, req), kick in zip(sides, GAIT_KICKS):
+        pattern = re.compile(r'(<kick id="%s">.*?)<requiredpos [^>]*/>' % re.escape(kick), re.S)
+        xml, n = pattern.subn(lambda mt: mt.group(1) + req, xml)
+        if n != 1:
+            raise SystemExit("no requiredpos of %s in %s" % (kick, path))
+    with open(path, "w") as f:
+        f.write(xml)
+
+
+KICKS_MARK = "<!-- kicks -->"
+
+
+def write_type(path, p):
+    """Puts the kicks of p into a robot type's motions file (conf/motions-type<N>.xml), below the
+    kicks comment: the motions and, when p has numbers of BOX, the Kicks' boxes and places and the
+    gait's required places under the kicks' ids. What stands above the comment stays."""
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n<motions>\n'
+    if os.path.exists(path):
+        with open(path) as f:
+            xml = f.read()
+        head = xml[:xml.index(KICKS_MARK)] if KICKS_MARK in xml else xml[:xml.rindex("</motions>")]
+    body = "  %s\n" % KICKS_MARK
+    if any(k in BOX for k in p):
+        body += ("  <!-- This body's kick places: the Kicks' boxes and places (stancefoot, despos) and the\n"
+                 "       gait's places for them (requiredpos) over kick-behaviors.xml and kicks.xml. -->\n")
+        for (box, des, req), kick, gait in zip(boxes(p), KICKS, GAIT_KICKS):
+            body += '  <motion id="%s">%s%s</motion>\n' % (kick, box, des)
+            body += '  <motion id="%s">%s</motion>\n' % (gait, req)
+    for side, motion in ((0, "kick.left.motion"), (1, "kick.right.motion")):
+        body += '  <motion id="%s">\n    <trajectories>\n%s    </trajectories>\n  </motion>\n' % (
+            motion, render(p, side))
+    with open(path, "w") as f:
+        f.write(head + body + "</motions>\n")
+
+
 if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    conf = os.path.join(here, "..", "..", "conf")
     if "--write" in sys.argv:
-        here = os.path.dirname(os.path.abspath(__file__))
-        write(os.path.join(here, "..", "..", "conf", "kick-behaviors.xml"), BASE)
+        write(os.path.join(conf, "kick-behaviors.xml"), BASE)
     else:
         print(render(BASE, 0))
         print(render(BASE, 1))

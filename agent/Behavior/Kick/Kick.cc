@@ -6,6 +6,7 @@
 #include "Util/Util.hh"
 
 #include "AgentModel/AgentModel.hh"
+#include "Conf/Conf.hh"
 #include "Debugger/Debugger.hh"
 #include "Localizer/Localizer.hh"
 #include "Math/Math.hh"
@@ -18,19 +19,19 @@
 namespace vorn {
 
 Kick::Kick(std::string const& id, std::string const& behaviorTreeId)
-    : nalt::Behavior("Kick", id, behaviorTreeId) {
-  d_side = getConfParam<int>("/side", 0);
-  d_maxAngle = getConfParam<int>("/maxangle", 5) / 180.0 * M_PI;
-  d_stanceFootMin.x() = getConfParam<double>("/stancefoot/@xmin", 0.09);
-  d_stanceFootMin.y() = getConfParam<double>("/stancefoot/@ymin", 0);
-  d_stanceFootMax.x() = getConfParam<double>("/stancefoot/@xmax", 0.13);
-  d_stanceFootMax.y() = getConfParam<double>("/stancefoot/@ymax", -0.13);
-  d_kickDir.x() = getConfParam<double>("/kickdir/@x", 0);
-  d_kickDir.y() = getConfParam<double>("/kickdir/@y", 1);
-  d_desiredPos.x() = getConfParam<double>("/despos/@x", 0.055);
-  d_desiredPos.y() = getConfParam<double>("/despos/@y", -0.16);
-  d_duration = getConfParam<double>("/duration", 0.03);
-  d_kickDist = getConfParam<double>("/kickdist", 3);
+    : nalt::Behavior("Kick", id, behaviorTreeId), d_own(Util::ownMotion(id)) {
+  d_side = param<int>("/side", 0);
+  d_maxAngle = param<int>("/maxangle", 5) / 180.0 * M_PI;
+  d_stanceFootMin.x() = param<double>("/stancefoot/@xmin", 0.09);
+  d_stanceFootMin.y() = param<double>("/stancefoot/@ymin", 0);
+  d_stanceFootMax.x() = param<double>("/stancefoot/@xmax", 0.13);
+  d_stanceFootMax.y() = param<double>("/stancefoot/@ymax", -0.13);
+  d_kickDir.x() = param<double>("/kickdir/@x", 0);
+  d_kickDir.y() = param<double>("/kickdir/@y", 1);
+  d_desiredPos.x() = param<double>("/despos/@x", 0.055);
+  d_desiredPos.y() = param<double>("/despos/@y", -0.16);
+  d_duration = param<double>("/duration", 0.03);
+  d_kickDist = param<double>("/kickdist", 3);
   d_walk = ApproachWalk::read(*this, "Kick");
   d_desiredPos.z() = d_stanceFootMin.z() = d_stanceFootMax.z() = d_kickDir.z() = 0;
   // The kick's direction is turned, drawn and scaled: it must be one.
@@ -41,6 +42,16 @@ Kick::Kick(std::string const& id, std::string const& behaviorTreeId)
 }
 
 Kick::~Kick() = default;
+
+template <typename T>
+T Kick::param(std::string const& path, T def) const {
+  if (!d_own.empty()) {
+    nalt::XMLNodeSet nodes = nalt::SConf::getInstance().selectXPath(d_own + path);
+    if (!nodes.empty())
+      return nalt::Conf::readValue(nodes.front().getContent(), def);
+  }
+  return getConfParam<T>(path, def);
+}
 
 nalt::ConfidenceInterval Kick::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode> goal) {
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();

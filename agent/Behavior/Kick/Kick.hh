@@ -23,7 +23,9 @@ namespace vorn {
 /// 0.13, -0.13: a box no ball fits, so a usable kick configures its own), "/kickdir/@x", "@y" (0,
 /// 1), "/despos/@x", "@y" (0.055, -0.16: where the agent stands relative to the ball, facing ahead,
 /// when the kick starts), "/duration" (0.03 s), "/kickdist" (3) and the approach walk's keys, which
-/// the kicking skills may read.
+/// the kicking skills may read. A body whose kick differs (wider hips stand the feet farther apart)
+/// has "/conf/motion" with this kick's id: what it holds of the keys before the walk's (the same
+/// paths below it) replaces the tree's, so every body shares the trees.
 class Kick : public nalt::Behavior {
 public:
   /// Throws std::runtime_error for a bad approach walk ("Kick: minspeed must be between 0 and 1.",
@@ -68,6 +70,12 @@ public:
   ApproachWalk const& getApproachWalk() const { return d_walk; }
 
 private:
+  /// The parameter at path: the body's own (d_own) where it has it, else the tree's.
+  template <typename T>
+  T param(std::string const& path, T def) const;
+
+  /// The path of the body's own numbers for this kick; "" when it has none.
+  std::string d_own;
   int d_side;
   Eigen::Vector3d d_desiredPos;
   Eigen::Vector3d d_stanceFootMin;

@@ -77,6 +77,30 @@ TEST_F(IKLocus, ConfiguredParametersAndKicksAreRead) {
   EXPECT_EQ(0.03, k.swingHeight);
 }
 
+// A body's own numbers for a kick (wider hips: the feet farther apart) replace the table's of the
+// same name; the rest of the table holds.
+TEST_F(IKLocus, ABodysOwnNumbersForAKickReplaceTheTables) {
+  scene.configure(
+      GaitScene::gait("iklocus"),
+      "<kicks>" +
+          GaitScene::kick("left1", "left", "0 1", "0 -0.2", "0 0", "0 0", "<minspeed>0.1</minspeed>") +
+          GaitScene::kick("right1", "right", "0 1", "0 -0.2", "0 0", "0 0") + "</kicks>",
+      "<motion id='left1'><requiredpos x='0.073' y='-0.13'/><stancefootmax x='0.2' y='0.1'/></motion>"
+      "<motion id='left1'><requiredpos x='9' y='9'/></motion>"
+      "<motion id='other'><minspeed>1</minspeed></motion>");
+  testing::internal::CaptureStdout();
+  IKLocusGaitGenerator gait("g");
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(2u, gait.getKicks().size());
+  IKLocusGaitGenerator::Kick const& own = gait.getKicks()[0];
+  EXPECT_EQ(Eigen::Vector3d(0.073, -0.13, 0), own.requiredPos); // the first of the body's own
+  EXPECT_EQ(Eigen::Vector3d(0.2, 0.1, 0), own.stanceFootMax);
+  EXPECT_EQ(Types::LFOOT, own.swingFoot);
+  EXPECT_EQ(0.1, own.minSpeed);
+  EXPECT_EQ(Eigen::Vector3d(0, -0.2, 0), gait.getKicks()[1].requiredPos);
+  EXPECT_EQ(0.4, gait.getKicks()[1].minSpeed);
+}
+
 TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
   std::string const right = GaitScene::kick("r", "right", "0 1", "0 -0.2", "0 0", "0 0");
   struct Case {

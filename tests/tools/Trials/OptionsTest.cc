@@ -30,6 +30,8 @@ TEST(Options, ReadsEveryOptionAndMakesConfigurationPathsAbsolute) {
   ASSERT_EQ(2u, options.chosen.size());
   EXPECT_EQ("match", options.chosen[0]->name);
   EXPECT_EQ("walk", options.chosen[1]->name);
+  EXPECT_EQ(0, options.settings.robotType);
+  EXPECT_EQ(3, parseOptions({"--type", "3", "kick"}, defaults).settings.robotType);
   EXPECT_TRUE(parseOptions({"walk", "--help", "nonsense"}, defaults).help);
 }
 
@@ -47,6 +49,10 @@ TEST(Options, SaysWhatIsWrongWithACommandLine) {
            {{"kcik"}, "no trial kcik"},
            {{"match", "--opponent-conf"}, "bad option or value: --opponent-conf"},
            {{"--opponent-conf", "stand.xml", "all"}, "--opponent-conf is for the match only"},
+           {{"--type", "4", "kick"}, "bad option or value: --type"},
+           {{"--type", "-1", "kick"}, "bad option or value: --type"},
+           {{"kick", "--type"}, "bad option or value: --type"},
+           {{"--type", "1", "match"}, "--type is not for the match: its shirts play on types 0-3 already"},
        }) {
     std::string line;
     for (std::string const& arg : c.args)

@@ -9,6 +9,7 @@
 #include "Shape/Shapes.hh"
 #include "support/GaitScene.hh"
 #include "support/Perception.hh"
+#include "support/TestData.hh"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,63 @@ TEST_F(KickTest, CommittedWhileTheKickIsUnderWay) {
   k->update();
   EXPECT_TRUE(k->d_committed);
   EXPECT_TRUE(testsupport::RecordingDebugger::installed().drawings().empty());
+}
+
+// A body's own numbers for a kick, under its id at the top of the configuration, replace the tree's
+// where it has them; other kicks keep the tree's.
+TEST_F(KickTest, ABodysOwnNumbersReplaceTheTrees) {
+  scene.configure(GaitScene::gait("iklocus", "<period>0.04</period>"), GaitScene::defaultKicks(),
+                  trees() + "<motion id='right'><stancefoot xmin='0.13' xmax='0.17' ymin='-0.13' ymax='0'/>"
+                            "<despos x='0.073' y='-0.13'/></motion>"
+                            "<motion id='near'><maxangle>30</maxangle></motion>");
+  phase(0);
+  feet(false, true);
+  nalt::rf<vorn::Kick> right = kick("right");
+  EXPECT_EQ(0, right->getSide());
+  EXPECT_EQ(V(0.073, -0.13, 0), right->getDesiredPos());
+  ballFromFoot(Types::RFOOT, 0.15, -0.05);
+  EXPECT_TRUE(capable(right));
+  ballFromFoot(Types::RFOOT, 0.11, -0.05);
+  EXPECT_FALSE(capable(right));
+  nalt::rf<vorn::Kick> near = kick("near");
+  EXPECT_DOUBLE_EQ(30 / 180.0 * M_PI, near->getMaxAngle());
+  EXPECT_EQ(V(0.05, -0.3, 0), near->getDesiredPos());
+  EXPECT_EQ(V(0.055, -0.16, 0), kick("left")->getDesiredPos());
+}
+
+// The shipped kicks on robot type 3 (feet farther apart: conf/motions-type3.xml) stand elsewhere than on
+// type 0, and the gait walks the player to the same place the Kick needs.
+TEST_F(KickTest, OnTypeThreeTheShippedKicksAndTheGaitAgreeOnTheirOwnPlace) {
+  auto include = [](std::string const& file, std::string const& path) {
+    return "<xi:include xmlns:xi='http://www.w3.org/2001/XInclude' href='" +
+           testsupport::dataPath("../../conf/" + file) + "' xpointer='xpointer(" + path + ")'/>";
+  };
+  double shared = 0;
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own ? "type 3" : "type 0");
+    scene.configure(
+        GaitScene::gait("iklocus"), include("kicks.xml", "/kicks"),
+        "<behavior-tree id='tree'><behaviors>" + include("kick-behaviors.xml", "/kick-behaviors/behavior") +
+            "</behaviors></behavior-tree>" + (own ? include("motions-type3.xml", "/motions/node()") : ""));
+    testing::internal::CaptureStdout();
+    vorn::IKLocusGaitGenerator gait("g");
+    testing::internal::GetCapturedStdout();
+    for (auto [kickId, gaitKick] :
+         {std::pair{"kick.left", "forward-left"}, {"kick.right", "forward-right"}}) {
+      V const place = kick(kickId)->getDesiredPos();
+      bool found = false;
+      for (vorn::IKLocusGaitGenerator::Kick const& k : gait.getKicks())
+        if (k.id == gaitKick) {
+          found = true;
+          EXPECT_TRUE(place.isApprox(k.requiredPos)) << kickId;
+        }
+      EXPECT_TRUE(found) << gaitKick;
+      if (!own)
+        shared = std::abs(place.x());
+      else
+        EXPECT_GT(std::abs(place.x()), shared + 0.01) << kickId;
+    }
+  }
 }
 
 TEST_F(KickTest, RequiredPositionAndFacingForAWantedDirection) {
