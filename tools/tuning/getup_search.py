@@ -4,7 +4,8 @@
 The motion's key points (angles and times) are perturbed around the best found so far; every
 candidate plays the trial on the robot types asked for, and the best one (most successes, then the
 shortest median time from lying to standing, then how high the head came) is kept and printed as a
-motion text (--write puts it into conf/getup.xml). What was measured: getup-results.md.
+motion text (--write puts it where the types take it from: conf/getup.xml, or a body's own
+conf/motions-type<N>.xml). What was measured: getup-results.md.
 
 Run from the repository root after building vorntrial and vornagent into build/:
 
@@ -13,10 +14,15 @@ Run from the repository root after building vorntrial and vornagent into build/:
   # from a motion text of its own, rewarding a roll onto the front:
   tools/tuning/getup_search.py --trial getup-back --motion standup.backtraj --start roll.txt --turn
 
+  # a back motion of type 2's own, a get-up slower than 3.5 s (a second try) counting half:
+  tools/tuning/getup_search.py --trial getup-back --motion standup.backtraj --types 2 --own \\
+      --runs 4 --within 3.5 --write
+
   # only measure the shipped motions (10 runs on every type), as the figures are reported:
   tools/tuning/getup_search.py --trial getup-front --measure --runs 10
 
-Three vorntrial processes (a server and a player each) run at once at most (--parallel).
+Up to --parallel vorntrial processes (a server and a player each) run at once (default 3; 2 on a
+shared machine).
 """
 
 import argparse
