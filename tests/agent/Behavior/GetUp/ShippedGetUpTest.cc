@@ -65,7 +65,8 @@ TEST_F(ShippedGetUpTest, TakesOverWhereTheRobotLiesAndPlaysItsMotionToTheEnd) {
       decide(win);
     }
     EXPECT_EQ("stance", chosen(win));
-    EXPECT_GT(now - c.start, 1.0);
+    // The shortest motion, the roll, takes 0.9 s.
+    EXPECT_GT(now - c.start, 0.85);
     EXPECT_LT(now - c.start, 7.0);
   }
 }
