@@ -1,6 +1,7 @@
 #include "support/GaitScene.hh"
 
 #include "Clock/Clock.hh"
+#include "GaitGenerator/IKLocusGaitGenerator.hh"
 #include "support/ConfText.hh"
 
 #include <cmath>
@@ -48,6 +49,18 @@ void GaitScene::cycle(double dt) {
   time(d_now);
   // The clock's own reading of the message's time.
   d_now = nalt::SClock::getInstance().getTime();
+}
+
+bool GaitScene::untilPlanned(vorn::IKLocusGaitGenerator& gait, vorn::GaitParams const& request,
+                             int halfCycle) {
+  for (int i = 0; i < 60; ++i) {
+    int before = gait.getHalfCycle();
+    cycle();
+    gait.generate(&request);
+    if (gait.getHalfCycle() != before && gait.getHalfCycle() == halfCycle)
+      return true;
+  }
+  return false;
 }
 
 void GaitScene::follow(vorn::GaitGenerator const& gait) {

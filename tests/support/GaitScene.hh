@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace vorn {
+class IKLocusGaitGenerator;
+}
+
 // A player scene for the gait's tests: the shipped body and field of PlayerScene, with a
 // configuration holding only a gait generator element, a kick table and whatever else the test
 // adds. The clock starts at 0.02 s and steps 0.02 s per cycle; the joints start at 0.
@@ -53,6 +57,11 @@ public:
   /// The ankle of a leg relative to its hip (hip yaw-pitch joint), in the torso's axes, by the body
   /// model's forward kinematics of the last posture update.
   Eigen::Vector3d ankle(nalt::Types::Side side) const;
+
+  /// Cycles with the request until the walking gait plans a step for the given half cycle (the
+  /// first one after its construction is half cycle 1); false when it does not within three gait
+  /// cycles.
+  bool untilPlanned(vorn::IKLocusGaitGenerator& gait, vorn::GaitParams const& request, int halfCycle);
 
   /// Places the ball by its local position (the agent at the centre facing their goal).
   void ballLocal(double x, double y);

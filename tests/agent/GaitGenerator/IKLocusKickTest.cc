@@ -17,19 +17,6 @@ namespace {
 
 GaitParams const forward = GaitParams::kick({0, 1, 0});
 
-/// Kicks until the gait plans a step for the given half cycle (the first one after construction
-/// is half cycle 1); false when it does not within three gait cycles.
-bool untilPlanned(GaitScene& scene, IKLocusGaitGenerator& gait, GaitParams const& request, int halfCycle) {
-  for (int i = 0; i < 60; ++i) {
-    int before = gait.getHalfCycle();
-    scene.cycle();
-    gait.generate(&request);
-    if (gait.getHalfCycle() != before && gait.getHalfCycle() == halfCycle)
-      return true;
-  }
-  return false;
-}
-
 double azimuth(Eigen::Vector3d const& v) {
   return nalt::Math::cartesianToPolar(v)(1);
 }
@@ -67,7 +54,7 @@ TEST_F(IKLocusKick, TheApproachBrakesNearTheKickPosition) {
   kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"));
   IKLocusGaitGenerator gait("g");
   scene.ballLocal(0, 0.4); // the kick position 0.25 m ahead
-  ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+  ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
   EXPECT_NEAR(0.4 + 0.6 * 0.5, gait.getSpeed(), 1e-9);
   EXPECT_TRUE(gait.getStep().direction.isApprox(Eigen::Vector3d(0, 1, 0), 1e-9));
   EXPECT_NEAR(0, gait.getStep().turn, 1e-12);
@@ -83,7 +70,7 @@ TEST_F(IKLocusKick, FarAwayTheAgentFacesTheWayItWalksNearTheBallTheKicksFacing) 
   for (Case const& c : cases) {
     IKLocusGaitGenerator gait("g");
     scene.ballLocal(0, c.ballY);
-    ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+    ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
     EXPECT_TRUE(gait.getStep().faceDir.isApprox(c.facing, 1e-9))
         << c.ballY << ": " << gait.getStep().faceDir.transpose();
     scene.cycle(1);
@@ -95,12 +82,12 @@ TEST_F(IKLocusKick, ALeftFootKickStartsOnlyWhenTheLeftFootIsAboutToSwing) {
   IKLocusGaitGenerator gait("g");
   scene.ballLocal(0, 0.3);
   // Half cycle 1: the right foot swings, so the agent goes on approaching.
-  ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+  ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
   EXPECT_LT(gait.getStep().length, 0.06);
   EXPECT_LT(gait.getSpeed(), 1);
 
   // Half cycle 0, the support foot in the box: one long step along the kick.
-  ASSERT_TRUE(untilPlanned(scene, gait, forward, 0));
+  ASSERT_TRUE(scene.untilPlanned(gait, forward, 0));
   IKLocusGaitGenerator::Step const& s = gait.getStep();
   EXPECT_NEAR(0.15, s.length, 1e-12);
   EXPECT_NEAR(0, s.side, 1e-12);
@@ -124,7 +111,7 @@ TEST_F(IKLocusKick, ALongWalksKickStepStaysWithinTheLegsReach) {
     testing::internal::CaptureStdout();
     IKLocusGaitGenerator gait("g");
     scene.ballLocal(0, 0.3);
-    bool planned = untilPlanned(scene, gait, forward, 0);
+    bool planned = scene.untilPlanned(gait, forward, 0);
     IKLocusGaitGenerator::Step const step = gait.getStep();
     // Through the kick step (a half cycle of 0.2 s).
     for (int i = 0; i < 9; ++i) {
@@ -153,7 +140,7 @@ TEST_F(IKLocusKick, TheStanceFootMustStandInTheKicksBox) {
     std::string max = std::to_string(r.x() + dx + 0.01) + " " + std::to_string(r.y() + 0.01);
     kicks(GaitScene::kick("l", "left", "0 1", "0 -0.3", min, max));
     IKLocusGaitGenerator gait("g");
-    ASSERT_TRUE(untilPlanned(scene, gait, forward, 0));
+    ASSERT_TRUE(scene.untilPlanned(gait, forward, 0));
     EXPECT_EQ(dx == 0, std::abs(gait.getStep().length - 0.15) < 1e-12) << dx;
     scene.cycle(1);
   }
@@ -164,7 +151,7 @@ TEST_F(IKLocusKick, TheApproachWalksRoundABallBetweenTheAgentAndTheKickPosition)
   kicks(GaitScene::kick("r", "right", "0 1", "0 0.3", "5 5", "6 6"));
   IKLocusGaitGenerator gait("g");
   scene.ballLocal(0, 0.5);
-  ASSERT_TRUE(untilPlanned(scene, gait, forward, 1));
+  ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
   // Straight at it the smoothed direction would have no x: it bends to pass the ball at 0.35 m.
   EXPECT_NEAR(0.2 * 0.35 / std::hypot(0.35, 0.5), std::abs(gait.getStep().direction.x()), 1e-9);
 }
@@ -174,7 +161,7 @@ TEST_F(IKLocusKick, AnApproachToTheAgentsOwnPositionStepsOnTheSpot) {
   IKLocusGaitGenerator gait("g");
   scene.ballLocal(0, 0);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(untilPlanned(scene, gait, GaitParams::kick({0, 0, 0}), (i + 1) % 2));
+    ASSERT_TRUE(scene.untilPlanned(gait, GaitParams::kick({0, 0, 0}), (i + 1) % 2));
     ASSERT_TRUE(gait.getJointVelocities().allFinite());
   }
   // The walking direction only fades: nowhere to go.

@@ -38,18 +38,6 @@ void step(GaitScene& scene, IKLocusGaitGenerator& gait, GaitParams const& reques
   gait.generate(&request);
 }
 
-/// Drives the request until the gait plans a step for the given half cycle; false when it does not
-/// within three gait cycles.
-bool untilPlanned(GaitScene& scene, IKLocusGaitGenerator& gait, GaitParams const& request, int halfCycle) {
-  for (int i = 0; i < 60; ++i) {
-    int before = gait.getHalfCycle();
-    step(scene, gait, request);
-    if (gait.getHalfCycle() != before && gait.getHalfCycle() == halfCycle)
-      return true;
-  }
-  return false;
-}
-
 class IKLocus : public testing::Test {
 protected:
   GaitScene scene;
@@ -184,7 +172,7 @@ TEST_F(IKLocus, FacingSidewaysTurnsATenthOfPiPerStep) {
   double const axisZ = scene.model().getJoint(Types::LLEG1)->d_axis.z();
   for (double x : {1.0, -1.0}) {
     IKLocusGaitGenerator gait("g");
-    ASSERT_TRUE(untilPlanned(scene, gait, GaitParams::walk({0, 10, 0}, {x, 0, 0}), 1));
+    ASSERT_TRUE(scene.untilPlanned(gait, GaitParams::walk({0, 10, 0}, {x, 0, 0}), 1));
     EXPECT_NEAR(x * M_PI / 10, gait.getStep().turn, 1e-12);
     EXPECT_NEAR(-std::abs(std::asin(std::sin(M_PI / 10) / axisZ)), gait.getStep().hipYawPitch, 1e-12);
     scene.cycle(1); // a pause between the two gaits
@@ -196,7 +184,7 @@ TEST_F(IKLocus, StraightAheadAtFullSpeedStepsSixCentimetres) {
   // Past the start-up second, at the next start of half cycle 0.
   for (int k = 0; k < 50; ++k)
     step(scene, gait, farAhead);
-  ASSERT_TRUE(untilPlanned(scene, gait, farAhead, 0));
+  ASSERT_TRUE(scene.untilPlanned(gait, farAhead, 0));
   ASSERT_EQ(1.0, gait.getSpeed());
   IKLocusGaitGenerator::Step const& s = gait.getStep();
   EXPECT_NEAR(0.06, s.length, 1e-12);
@@ -206,7 +194,7 @@ TEST_F(IKLocus, StraightAheadAtFullSpeedStepsSixCentimetres) {
   EXPECT_TRUE(s.rightEnd.isApprox(Eigen::Vector3d(0, -0.04, -0.2), 1e-12)) << s.rightEnd.transpose();
 
   // Half cycle 0 ends with the feet there: the next step starts from them.
-  ASSERT_TRUE(untilPlanned(scene, gait, farAhead, 1));
+  ASSERT_TRUE(scene.untilPlanned(gait, farAhead, 1));
   EXPECT_TRUE(gait.getStep().leftStart.isApprox(Eigen::Vector3d(0, 0.02, -0.2), 1e-12));
   EXPECT_TRUE(gait.getStep().rightStart.isApprox(Eigen::Vector3d(0, -0.04, -0.2), 1e-12));
 }
@@ -214,7 +202,7 @@ TEST_F(IKLocus, StraightAheadAtFullSpeedStepsSixCentimetres) {
 TEST_F(IKLocus, TheSwingFootLiftsOnlyAfterDoubleSupportAndPeaksAtThreeQuarters) {
   scene.configure(GaitScene::gait("iklocus", "<period>0.8</period>"), GaitScene::defaultKicks());
   IKLocusGaitGenerator gait("g");
-  ASSERT_TRUE(untilPlanned(scene, gait, farAhead, 1));
+  ASSERT_TRUE(scene.untilPlanned(gait, farAhead, 1));
   double const zBase = gait.getStep().zBase;
   double const height = gait.getStep().height;
   ASSERT_GT(height, 0);
@@ -240,12 +228,12 @@ TEST_F(IKLocus, ASidewaysStepToTheRightIsMadeOnlyInHalfCycleOne) {
   IKLocusGaitGenerator gait("g");
   GaitParams const right = GaitParams::walk({10, 0, 0}, {0, 1, 0});
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(untilPlanned(scene, gait, right, 1));
+    ASSERT_TRUE(scene.untilPlanned(gait, right, 1));
     double side = gait.getStep().side;
     EXPECT_GT(side, 0);
     EXPECT_NEAR(-side / 2, gait.getStep().leftEnd.x(), 1e-12);
     EXPECT_NEAR(side / 2, gait.getStep().rightEnd.x(), 1e-12);
-    ASSERT_TRUE(untilPlanned(scene, gait, right, 0));
+    ASSERT_TRUE(scene.untilPlanned(gait, right, 0));
     EXPECT_GT(gait.getStep().side, 0);
     EXPECT_EQ(0, gait.getStep().leftEnd.x());
     EXPECT_EQ(0, gait.getStep().rightEnd.x());

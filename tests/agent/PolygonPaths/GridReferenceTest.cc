@@ -17,7 +17,7 @@ typedef PathEnvironment::Point P;
 
 namespace {
 
-constexpr double TOLERANCE = 0.001;
+constexpr double REFERENCE_TOLERANCE = 0.001;
 constexpr double HALF = 4;    // the scene's boundary: the square of this half side
 constexpr double STEP = 0.05; // the grid's spacing
 constexpr int REACH = 5;      // the longest move, in grid steps along either axis
@@ -153,7 +153,7 @@ TEST(PathEnvironment, RandomScenesMatchAFineGrid) {
     environment.setBoundary({P(-HALF, -HALF), P(HALF, -HALF), P(HALF, HALF), P(-HALF, HALF)});
     for (Triangle const& t : triangles)
       environment.addHole(t.corner, 3);
-    environment.shortestPath(start, finish, TOLERANCE, path);
+    environment.shortestPath(start, finish, REFERENCE_TOLERANCE, path);
     double reference = gridShortest(triangles, si, sj, fi, fj);
     if (reference == HUGE_VAL) {
       EXPECT_TRUE(path.empty());
@@ -171,7 +171,7 @@ TEST(PathEnvironment, RandomScenesMatchAFineGrid) {
       double worst = -HUGE_VAL;
       for (int k = 0; k <= samples; ++k)
         worst = std::max(worst, deepest(triangles, a + (b - a) * (double(k) / samples)));
-      EXPECT_LE(worst, TOLERANCE) << "segment " << i;
+      EXPECT_LE(worst, REFERENCE_TOLERANCE) << "segment " << i;
     }
     EXPECT_NEAR(reference, length, 0.01 * reference);
   }

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace nalt;
 
 namespace {
-
-double const pi = 3.141592653589793;
 
 char const* const twoAnchors =
     R"(<anchor index="0" x="0" y="0" z="0"/><anchor index="1" x="0" y="0" z="0"/>)";
@@ -70,8 +70,8 @@ TEST_F(BuildBody, AttributesOfPartsAndJoints) {
   EXPECT_EQ(Eigen::Vector3d(0, 0, 1), head1->d_axis);
   EXPECT_EQ(Eigen::Vector3d(0, 0, 1), head1->d_anchor1); // the anchor with index 0
   EXPECT_EQ(Eigen::Vector3d(0, 0, 0.5), head1->d_anchor2);
-  EXPECT_DOUBLE_EQ(-pi / 2, head1->d_min);
-  EXPECT_DOUBLE_EQ(pi / 4, head1->d_max);
+  EXPECT_DOUBLE_EQ(-M_PI / 2, head1->d_min);
+  EXPECT_DOUBLE_EQ(M_PI / 4, head1->d_max);
   EXPECT_EQ(model.getLimb(Types::NECK), head1->d_child);
   EXPECT_EQ(Cochlea::iHeadJoint1, cochlea().translateInfo("p1"));
 

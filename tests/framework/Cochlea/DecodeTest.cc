@@ -8,12 +8,9 @@
 
 using nalt::Cochlea;
 using testsupport::parseMessage;
+using testsupport::rad;
 
 namespace {
-
-double rad(double degrees) {
-  return degrees / 180 * M_PI;
-}
 
 class CochleaDecode : public ::testing::Test {
 protected:

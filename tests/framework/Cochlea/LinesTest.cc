@@ -10,12 +10,9 @@ using Eigen::Vector3d;
 using nalt::Cochlea;
 using nalt::Math;
 using nalt::VisibleLine;
+using testsupport::rad;
 
 namespace {
-
-double rad(double degrees) {
-  return degrees / 180 * M_PI;
-}
 
 // A seen line between two camera-frame points, as the decoder would build it.
 VisibleLine makeLine(Vector3d const& a, Vector3d const& b) {

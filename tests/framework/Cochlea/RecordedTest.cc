@@ -9,12 +9,9 @@
 #include <map>
 
 using nalt::Cochlea;
+using testsupport::rad;
 
 namespace {
-
-double rad(double degrees) {
-  return degrees / 180 * M_PI;
-}
 
 // The numbers written after the text key, or nothing when the key is not there.
 std::vector<double> numbersAfter(std::string const& message, std::string const& key, size_t from = 0) {

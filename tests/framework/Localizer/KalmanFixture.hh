@@ -9,6 +9,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+/// One degree in radians.
+inline constexpr double degree = M_PI / 180;
+
 /// A player's models with the Kalman localiser installed, fed with messages as the main loop does.
 class KalmanFixture : public testing::Test {
 protected:

@@ -15,8 +15,6 @@ using testsupport::standingFacing;
 
 namespace {
 
-double const degree = M_PI / 180;
-
 Eigen::Vector3d flat(Eigen::Vector3d v) {
   v.z() = 0;
   return v;

@@ -10,8 +10,6 @@ using namespace nalt;
 
 namespace {
 
-double const degree = M_PI / 180;
-
 class KalmanStepsTest : public KalmanFixture {
 protected:
   void SetUp() override { start(1, "Ours"); }
