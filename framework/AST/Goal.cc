@@ -1,5 +1,7 @@
 #include "AST/Goal.hh"
 
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -35,8 +37,44 @@ rf<OrNode> StateNode::addDisjunct() {
   return node;
 }
 
+namespace {
+
+/// Equal texts; goal variables of one vector differ in their last letter, compared first.
+bool sameName(std::string const& key, std::string const& name) {
+  std::size_t const size = key.size();
+  return size == name.size() && (size == 0 || (key[size - 1] == name[size - 1] &&
+                                               std::memcmp(key.data(), name.data(), size - 1) == 0));
+}
+
+/// findDeep's search (the first match in depth-first pre-order) where the classes of a goal answer
+/// without a virtual call: a variable by its names, a conjunction or disjunction never. Nodes of
+/// other classes are asked as findDeep asks them.
+AST::Node* firstVarBelow(AST::Node const& node, std::string const& key) {
+  for (rf<AST::Node> const& child : node) {
+    AST::Node& candidate = *child;
+    std::type_info const* type = &typeid(candidate);
+    bool matches;
+    if (type == &typeid(StateVarNode)) {
+      auto const& var = static_cast<StateVarNode const&>(candidate);
+      matches = sameName(key, var.getName()) || sameName(key, var.getTextName());
+    } else if (type == &typeid(AndNode) || type == &typeid(OrNode)) {
+      matches = false;
+    } else {
+      matches = candidate.match(key);
+    }
+    if (matches)
+      return &candidate;
+    if (!candidate.empty())
+      if (AST::Node* found = firstVarBelow(candidate, key))
+        return found;
+  }
+  return nullptr;
+}
+
+} // namespace
+
 rf<StateVarNode> StateNode::findVar(std::string const& name) const {
-  rf<AST::Node> found = findDeep(name);
+  rf<AST::Node> found(firstVarBelow(*this, name));
   // Goal variables are the nodes that answer to a key; a node of another class that does is no
   // variable. The exact class is told at once, a derived one needs the full search.
   if (!found)
