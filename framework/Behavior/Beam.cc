@@ -74,6 +74,11 @@ BeamTo::BeamTo(std::string const& id, std::string const& behaviorTreeId)
   std::string unum = std::to_string(SAgentModel::getInstance().getUnum());
   d_kickOffPosition = readPosition(true, unum);
   d_otherPosition = readPosition(false, unum);
+  // The positions never change: one goal each serves every cycle (nobody changes a goal given).
+  d_kickOffGoal = new StateNode();
+  d_kickOffGoal->addDisjunct()->addConjunct()->addVar("", d_kickOffPosition);
+  d_otherGoal = new StateNode();
+  d_otherGoal->addDisjunct()->addConjunct()->addVar("", d_otherPosition);
 }
 
 Eigen::Vector3d BeamTo::readPosition(bool weGetKickOff, std::string const& unum) const {
@@ -96,10 +101,7 @@ Eigen::Vector3d BeamTo::readPosition(bool weGetKickOff, std::string const& unum)
 }
 
 rf<StateNode> BeamTo::generateGoal(unsigned, unsigned) {
-  bool weGetKickOff = SWorldModel::getInstance().weGetKickOff();
-  rf<StateNode> goal = new StateNode();
-  goal->addDisjunct()->addConjunct()->addVar("", weGetKickOff ? d_kickOffPosition : d_otherPosition);
-  return goal;
+  return SWorldModel::getInstance().weGetKickOff() ? d_kickOffGoal : d_otherGoal;
 }
 
 namespace {
