@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace nalt {
 
@@ -21,17 +22,14 @@ rf<StateNode> Beam::getCurrentState() {
 bool Beam::goalPosition(rf<StateNode> const& goal, Eigen::Vector3d& position) {
   if (!goal)
     return false;
-  char const* names[] = {"X", "Y", "Z"};
-  for (int i = 0; i < 3; ++i) {
-    rf<StateVarNode> var = goal->findVar(names[i]);
-    if (!var)
-      return false;
-    position[i] = (var->getLow() + var->getHigh()) * 0.5;
-    // The server would get the text "nan" or "inf" as a coordinate.
-    if (!std::isfinite(position[i]))
-      return false;
+  // The variables X, Y and Z, found in one search.
+  try {
+    position = goal->getVector("");
+  } catch (std::runtime_error const&) {
+    return false;
   }
-  return true;
+  // The server would get the text "nan" or "inf" as a coordinate.
+  return position.allFinite();
 }
 
 Eigen::Vector3d Beam::whereTheServerPutsIt(Eigen::Vector3d const& position) {
