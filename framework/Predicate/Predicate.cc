@@ -81,17 +81,20 @@ std::size_t fastGeneral5(double value, char* text) {
     return 0;
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
-  // The decimal exponent of the first digit is this or one more.
-  int exponent = static_cast<int>(std::floor((static_cast<int>(bits >> 52) - 1023) * 0.30102999566398120));
+  // The decimal exponent of the first digit, as binary exponent times log10(2) in integers: this
+  // or one more, seldom one off the other way (checked below).
+  int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
   double scaled = timesPowerOfTen(magnitude, 4 - exponent);
   if (scaled >= 100000.0) {
     ++exponent;
     scaled = timesPowerOfTen(magnitude, 4 - exponent);
   }
-  double whole = std::floor(scaled);
+  if (!(scaled >= 9999.5 && scaled < 100000.0))
+    return 0;
+  double whole = static_cast<double>(static_cast<std::uint64_t>(scaled));
   double fraction = scaled - whole;
   // The product's roundings (at most 15) move it by less than 2e-10 at this size.
-  if (std::fabs(fraction - 0.5) < 1e-9 || scaled < 9999.5)
+  if (std::fabs(fraction - 0.5) < 1e-9)
     return 0;
   auto digits = static_cast<unsigned>(whole) + (fraction > 0.5 ? 1 : 0);
   if (digits == 100000) {
