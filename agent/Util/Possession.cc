@@ -22,6 +22,11 @@ double const holdingDistance = 0.5;
 double const keepingDistance = 2.0;
 
 bool holds(Eigen::Vector3d const& ballSeenByPlayer) {
+  Eigen::Vector3d const& v = ballSeenByPlayer;
+  // The distance as the polar form has it: most players are far from the ball, and the angles
+  // cost two arc tangents.
+  if (!(std::sqrt(v.z() * v.z() + v.x() * v.x() + v.y() * v.y()) < holdingDistance))
+    return false;
   Eigen::Vector3d q = nalt::Math::cartesianToPolar(ballSeenByPlayer);
   return q(0) < holdingDistance && std::abs(q(1)) < M_PI / 2;
 }

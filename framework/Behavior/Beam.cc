@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace nalt {
 
@@ -21,17 +22,14 @@ rf<StateNode> Beam::getCurrentState() {
 bool Beam::goalPosition(rf<StateNode> const& goal, Eigen::Vector3d& position) {
   if (!goal)
     return false;
-  char const* names[] = {"X", "Y", "Z"};
-  for (int i = 0; i < 3; ++i) {
-    rf<StateVarNode> var = goal->findVar(names[i]);
-    if (!var)
-      return false;
-    position[i] = (var->getLow() + var->getHigh()) * 0.5;
-    // The server would get the text "nan" or "inf" as a coordinate.
-    if (!std::isfinite(position[i]))
-      return false;
+  // The variables X, Y and Z, found in one search.
+  try {
+    position = goal->getVector("");
+  } catch (std::runtime_error const&) {
+    return false;
   }
-  return true;
+  // The server would get the text "nan" or "inf" as a coordinate.
+  return position.allFinite();
 }
 
 Eigen::Vector3d Beam::whereTheServerPutsIt(Eigen::Vector3d const& position) {
@@ -74,6 +72,11 @@ BeamTo::BeamTo(std::string const& id, std::string const& behaviorTreeId)
   std::string unum = std::to_string(SAgentModel::getInstance().getUnum());
   d_kickOffPosition = readPosition(true, unum);
   d_otherPosition = readPosition(false, unum);
+  // The positions never change: one goal each serves every cycle (nobody changes a goal given).
+  d_kickOffGoal = new StateNode();
+  d_kickOffGoal->addDisjunct()->addConjunct()->addVar("", d_kickOffPosition);
+  d_otherGoal = new StateNode();
+  d_otherGoal->addDisjunct()->addConjunct()->addVar("", d_otherPosition);
 }
 
 Eigen::Vector3d BeamTo::readPosition(bool weGetKickOff, std::string const& unum) const {
@@ -96,10 +99,7 @@ Eigen::Vector3d BeamTo::readPosition(bool weGetKickOff, std::string const& unum)
 }
 
 rf<StateNode> BeamTo::generateGoal(unsigned, unsigned) {
-  bool weGetKickOff = SWorldModel::getInstance().weGetKickOff();
-  rf<StateNode> goal = new StateNode();
-  goal->addDisjunct()->addConjunct()->addVar("", weGetKickOff ? d_kickOffPosition : d_otherPosition);
-  return goal;
+  return SWorldModel::getInstance().weGetKickOff() ? d_kickOffGoal : d_otherGoal;
 }
 
 namespace {

@@ -69,6 +69,8 @@ private:
 
   Eigen::Vector3d d_kickOffPosition;
   Eigen::Vector3d d_otherPosition;
+  rf<StateNode> d_kickOffGoal;
+  rf<StateNode> d_otherGoal;
 };
 
 } // namespace nalt

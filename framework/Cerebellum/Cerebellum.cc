@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace nalt {
 
@@ -28,16 +29,27 @@ struct JointTotals {
   }
 };
 
-/// The body's joint records by index; a universal joint must leave room for its second axis.
-std::array<rf<Joint>, Types::NJOINTS> jointRecords(AgentModel const& model) {
-  std::array<rf<Joint>, Types::NJOINTS> records;
+/// The body's joint records by index (the body holds them through the cycle); a universal joint
+/// must leave room for its second axis.
+std::array<Joint*, Types::NJOINTS> jointRecords(AgentModel const& model) {
+  std::array<Joint*, Types::NJOINTS> records;
   for (int i = 0; i < Types::NJOINTS; ++i) {
-    records[i] = model.getJoint(static_cast<Types::Joint>(i));
+    records[i] = model.getJoint(static_cast<Types::Joint>(i)).get();
     if (records[i] && records[i]->d_type == Types::UNIVERSAL_JOINT && i + 1 >= Types::NJOINTS)
       throw std::runtime_error("(Cerebellum) Universal joint " + records[i]->d_name +
                                " is the last joint: there is no joint index for its second axis");
   }
   return records;
+}
+
+/// The action as its class when it is one: the exact class is told at once (nearly every action
+/// is one of these classes), a derived one needs the full search.
+template <class Kind>
+Kind* actionAs(rf<Action> const& action) {
+  Action& object = *action;
+  if (typeid(object) == typeid(Kind))
+    return static_cast<Kind*>(&object);
+  return dynamic_cast<Kind*>(&object);
 }
 
 } // namespace
@@ -72,20 +84,20 @@ void Cerebellum::outputCommands(AgentSocketComm& comm) {
 }
 
 void Cerebellum::collect(AgentSocketComm& comm) {
-  std::array<rf<Joint>, Types::NJOINTS> records = jointRecords(SAgentModel::getInstance());
+  std::array<Joint*, Types::NJOINTS> records = jointRecords(SAgentModel::getInstance());
   JointTotals totals;
   for (rf<Action> const& action : d_taken) {
     switch (action->getKind()) {
     case Action::BEAM:
-      if (auto* beam = dynamic_cast<BeamAction*>(action.get()))
+      if (auto* beam = actionAs<BeamAction>(action))
         d_beams.push_back(beam->d_position);
       break;
     case Action::SAY:
-      if (auto* say = dynamic_cast<SayAction*>(action.get()))
+      if (auto* say = actionAs<SayAction>(action))
         d_sayText += say->d_text;
       break;
     case Action::MOVE_JOINT:
-      if (auto* move = dynamic_cast<MoveJointAction*>(action.get()))
+      if (auto* move = actionAs<MoveJointAction>(action))
         totals.add(move->d_joint, move->d_speed);
       break;
     default:

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <vector>
 
 using nalt::Predicate;
 using nalt::rf;
@@ -50,6 +54,63 @@ TEST(Predicate, NumberLeavesAreWrittenAsPercentPoint5g) {
   p->pushLeaf(0u);
   p->pushLeaf(std::numeric_limits<unsigned>::max());
   EXPECT_EQ("(u 0 4294967295)", p->toString());
+}
+
+// Joint speeds take a short way to their text: it must agree with %.5g everywhere, at the boundaries
+// of the exponents, where the fifth digit rounds up into a new one and half-way between two texts.
+TEST(Predicate, NumberTextAgreesWithPrintfOnEveryScale) {
+  std::vector<double> values = {1e-4,
+                                9.99995e-5,
+                                0.00099999,
+                                0.000999995,
+                                0.0012345,
+                                0.00012345,
+                                9.99995,
+                                9.99994999,
+                                99.9995,
+                                99999.0,
+                                99999.49,
+                                99998.5,
+                                1.00005,
+                                2.50005,
+                                0.125,
+                                0.0001220703125,
+                                3.0517578125e-05,
+                                6.1395,
+                                351.77,
+                                -6.1395,
+                                1.5,
+                                10000.5,
+                                12344.5,
+                                1e-17,
+                                1e-18,
+                                9.99995e-18,
+                                3.5e-05,
+                                -2.25e-10,
+                                9.99996e-10,
+                                9.99995e-10,
+                                8.8962002844280704e-40,
+                                2.2250738585072014e-308,
+                                4e-320,
+                                9.99996e-100,
+                                1.5e-100,
+                                1.2345e-99};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  for (int i = 0; i < 200000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, int(random() % 318) - 312);
+    values.push_back(random() % 2 ? value : -value);
+  }
+  // Numbers of few bits, whose fifth digit can be followed by an exact 5.
+  for (int i = 1; i < 200000; i += 7)
+    values.push_back(i / 1024.0);
+  for (double value : values) {
+    rf<Predicate> p = list("x");
+    p->pushLeaf(value);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.5g", value);
+    ASSERT_EQ(expected, p->getChildPredicate(0)->getName()) << value;
+  }
 }
 
 TEST(Predicate, ProtocolText) {

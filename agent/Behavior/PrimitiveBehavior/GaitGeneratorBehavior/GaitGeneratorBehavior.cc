@@ -27,7 +27,7 @@ bool GaitGeneratorBehavior::run() {
 
   GaitParams request = GaitParams::stand();
   if (d_goal) {
-    nalt::rf<nalt::StateVarNode> type = nalt::rf_dynamic_cast<nalt::StateVarNode>(d_goal->findDeep("Type"));
+    nalt::rf<nalt::StateVarNode> type = d_goal->findVar("Type");
     if (type) {
       std::string const& text = type->getTextValue();
       if (text == "Kick") {
