@@ -4,11 +4,14 @@
 #include "Predictor/Predictor.hh"
 #include "Util/Util.hh"
 
+#include "Clock/Clock.hh"
 #include "Debugger/Debugger.hh"
 #include "Localizer/Localizer.hh"
 #include "Shape/Polygon.hh"
 #include "Shape/Round.hh"
 #include "WorldModel/WorldModel.hh"
+
+#include <cmath>
 
 namespace vorn {
 
@@ -26,6 +29,10 @@ Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
     : nalt::Behavior("Attack", id, behaviorTreeId),
       d_rangeMin(getConfParam<double>("/attackrange/@min", 1.5)),
       d_rangeMax(getConfParam<double>("/attackrange/@max", 3.5)),
+      d_yieldTime(getConfParam<double>("/yield/@time", 0)),
+      d_yieldOpponentDist(getConfParam<double>("/yield/@opponentdist", 0.6)),
+      d_yieldMargin(getConfParam<double>("/yield/@margin", 0.3)),
+      d_yieldWithin(getConfParam<double>("/yield/@within", 2)),
       d_out("Type", "Kick", {"TargetKickDirX", "TargetKickDirY", "TargetKickDirZ"}) {
   buildStepTree({1});
 }
@@ -37,7 +44,36 @@ nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::
   if (BallPlay::teamMateTakesIt(rest))
     return capable(false);
   double toGoal = (rest - theirGoalMidpoint(nalt::Singleton<nalt::Localizer>::getInstance())).norm();
-  return capable(d_rangeMin <= toGoal && toGoal <= d_rangeMax);
+  if (toGoal < d_rangeMin || toGoal > d_rangeMax)
+    return capable(false);
+
+  double const now = nalt::SClock::getInstance().getTime();
+  if (now - d_lastAsked > 0.5)
+    d_yieldingSince = -1;
+  d_lastAsked = now;
+  if (!opponentTakesIt(rest))
+    d_yieldingSince = -1;
+  else if (d_yieldingSince < 0)
+    d_yieldingSince = now;
+  return capable(d_yieldingSince < 0 || now - d_yieldingSince >= d_yieldTime);
+}
+
+bool Attack::opponentTakesIt(Eigen::Vector3d const& rest) const {
+  if (!(d_yieldTime > 0))
+    return false;
+  double const own = std::hypot(rest.x(), rest.y());
+  if (own > d_yieldWithin)
+    return false;
+  for (nalt::rf<nalt::PlayerInfo> const& opponent :
+       nalt::Singleton<nalt::Localizer>::getInstance().getOpponents()) {
+    if (!opponent->alive || opponent->lying)
+      continue;
+    Eigen::Vector3d const at = opponent->getPositionLocal();
+    double const d = std::hypot(at.x() - rest.x(), at.y() - rest.y());
+    if (d < d_yieldOpponentDist && d + d_yieldMargin < own)
+      return true;
+  }
+  return false;
 }
 
 void Attack::determineTarget(Eigen::Vector3d& first, Eigen::Vector3d& second) const {

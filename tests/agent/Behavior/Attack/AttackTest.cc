@@ -107,3 +107,47 @@ TEST_F(AttackTest, WithTheKeeperInTheWayItShootsIntoTheGapNearerTheBall) {
     EXPECT_LT((global(second) - c.second).norm(), 1e-9);
   }
 }
+
+TEST_F(AttackTest, StandsAsideForAWhileWhenAnUprightOpponentIsAboutToPlayTheBall) {
+  std::string const yield = "<attackrange min='0' max='40'/><yield time='4'/>";
+  scene.me(10, 0).time(100);
+  scene.ball(11, 0);
+  // Nearer the ball by more than the margin and within 0.6 m of it.
+  scene.opponent(5, 11.4, 0);
+  nalt::rf<vorn::Attack> skill = attack(yield);
+  for (int step = 0; step < 10; ++step) {
+    scene.time(100 + 0.4 * step);
+    EXPECT_FALSE(testsupport::capableNow(*skill)) << "after " << 0.4 * step << " s";
+  }
+  // The opponent has not played it in time: the agent goes in.
+  scene.time(104);
+  EXPECT_TRUE(testsupport::capableNow(*skill));
+  // Nearer than the opponent, the count ends; a new one starts when the opponent is ahead again.
+  scene.me(11.2, 0).time(104.1);
+  EXPECT_TRUE(testsupport::capableNow(*skill));
+  scene.me(10, 0).time(104.2);
+  EXPECT_FALSE(testsupport::capableNow(*skill));
+  // Asked again after a pause (a get-up, a kick), the count starts anew.
+  scene.time(110);
+  EXPECT_FALSE(testsupport::capableNow(*skill));
+
+  struct Case {
+    char const* what;
+    double meX, opponentX;
+    bool lying, configured, capable;
+  } const cases[] = {
+      {"opponent on the ground", 10, 11.4, true, true, true},
+      {"opponent over 0.6 m from the ball", 10, 11.65, false, true, true},
+      {"opponent not nearer by the margin", 10.35, 11.4, false, true, true},
+      {"agent farther than 2 m from the ball", 8.9, 11.4, false, true, true},
+      {"not configured", 10, 11.4, false, false, true},
+      {"configured", 10, 11.4, false, true, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.me(c.meX, 0).time(200);
+    scene.opponent(5, c.opponentX, 0).lying(c.lying);
+    EXPECT_EQ(c.capable,
+              testsupport::capableNow(*attack(c.configured ? yield : "<attackrange min='0' max='40'/>")));
+  }
+}
