@@ -95,13 +95,21 @@ std::string confOnBody(std::string const& conf, int type, TrialSettings const& s
       std::filesystem::absolute(settings.confFolder + "/../agentmodel-type" + std::to_string(type) + ".xml")
           .lexically_normal()
           .string();
+  // The body's own motions (conf/motions-type<N>.xml, as conf/type<N>.xml takes them) replace the ones
+  // the configuration was written with, whatever body that was.
+  std::string const motions =
+      std::filesystem::absolute(settings.confFolder + "/../motions-type" + std::to_string(type) + ".xml")
+          .lexically_normal()
+          .string();
   std::ofstream out(path, std::ios::trunc);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<conf xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
       << "  <xi:include href=\"" << xmlText(std::filesystem::absolute(conf).string())
-      << "\" xpointer=\"xpointer(/conf/*[not(self::agentmodel)])\"/>\n"
-      << "  <xi:include href=\"" << xmlText(body) << "\"/>\n"
-      << "</conf>\n";
+      << "\" xpointer=\"xpointer(/conf/*[not(self::agentmodel or self::motion)])\"/>\n"
+      << "  <xi:include href=\"" << xmlText(body) << "\"/>\n";
+  if (std::filesystem::exists(motions))
+    out << "  <xi:include href=\"" << xmlText(motions) << "\" xpointer=\"xpointer(/motions/node())\"/>\n";
+  out << "</conf>\n";
   out.close();
   if (!out)
     throw RunFault("cannot write " + path);

@@ -17,11 +17,28 @@ JointTrajectories::JointTrajectories(std::string const& id, std::string const& b
   d_gains.fill(0.2);
   buildStepTree({s_joints});
 
-  bool symmetric = getConfParam<int>("/symmetric", 0) != 0;
-  nalt::XMLNodeSet nodes = nalt::SConf::getInstance().getParams(d_behaviorTreeId, d_id, "/trajectories");
-  if (nodes.empty())
-    throw std::runtime_error("JointTrajectories: behavior '" + d_id + "' in behavior tree '" +
-                             d_behaviorTreeId + "' has no \"/trajectories\" parameter");
+  nalt::Conf& conf = nalt::SConf::getInstance();
+  // A body whose motion differs has it at the top of its configuration under this behaviour's id:
+  // the trees stay the same for every body. An apostrophe would end the quoted id early.
+  nalt::XMLNodeSet motion;
+  if (d_id.find('\'') == std::string::npos)
+    motion = conf.selectXPath("/conf/motion[@id='" + d_id + "'][1]");
+  bool symmetric;
+  nalt::XMLNodeSet nodes;
+  if (!motion.empty()) {
+    std::string const path = "/conf/motion[@id='" + d_id + "'][1]";
+    nalt::XMLNodeSet flag = conf.selectXPath(path + "/symmetric");
+    symmetric = !flag.empty() && nalt::Conf::readValue<int>(flag.front().getContent(), 0) != 0;
+    nodes = conf.selectXPath(path + "/trajectories");
+    if (nodes.empty())
+      throw std::runtime_error("JointTrajectories: the motion '" + d_id + "' has no \"trajectories\"");
+  } else {
+    symmetric = getConfParam<int>("/symmetric", 0) != 0;
+    nodes = conf.getParams(d_behaviorTreeId, d_id, "/trajectories");
+    if (nodes.empty())
+      throw std::runtime_error("JointTrajectories: behavior '" + d_id + "' in behavior tree '" +
+                               d_behaviorTreeId + "' has no \"/trajectories\" parameter");
+  }
   parse(nodes.front().getContent(), symmetric, d_trajectories, d_endTime);
 
   d_goals.reserve(s_joints);

@@ -20,6 +20,9 @@ namespace vorn {
 /// entries "JOINT: TIME ANGLE[:GAIN], ...;" with the time in seconds from the start of the motion,
 /// the angle in degrees and the gain 0.1 when not given; the entry "22: ENDTIME;" makes the motion
 /// repeat every ENDTIME seconds and keeps the behaviour committed until one round has been played.
+/// A configuration holding "/conf/motion" with this behaviour's id (its children "symmetric" and
+/// "trajectories" as above) plays that motion instead: a body that needs a motion of its own gets it
+/// from its configuration while every body shares the trees.
 class JointTrajectories : public nalt::Behavior {
 public:
   struct KeyPoint {

@@ -4,6 +4,7 @@
 #include "Conf/Conf.hh"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -34,6 +35,30 @@ TEST(TeamConf, AConfigurationOfItsOwnPlaysOnEachTypesBodyWithEverythingElseKept)
     std::filesystem::remove(path);
   }
   EXPECT_THROW(confOnBody(standing, 1, settings, folder + "/no/such/folder"), RunFault);
+}
+
+TEST(TeamConf, OnAnotherBodyTheBodysOwnMotionsReplaceTheConfigurations) {
+  TrialSettings settings;
+  settings.confFolder = TRIALS_CONF_FOLDER;
+  std::string const folder = testing::TempDir();
+  std::string const own = folder + "/own-motion.xml";
+  {
+    std::ofstream out(own);
+    out << "<conf xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"" << settings.confFolder
+        << "/standing-team.xml\" xpointer=\"xpointer(/conf/*)\"/><motion id=\"m\"><trajectories>3: 0 1;"
+           "</trajectories></motion></conf>";
+  }
+  for (int type = 1; type <= 3; ++type) {
+    SCOPED_TRACE(type);
+    std::string const path = confOnBody(own, type, settings, folder);
+    nalt::Conf conf(path);
+    nalt::Conf shipped(settings.confFolder + "/../type" + std::to_string(type) + ".xml");
+    EXPECT_EQ(0u, conf.selectXPath("/conf/motion[@id='m']").size());
+    EXPECT_EQ(shipped.selectXPath("/conf/motion").size(), conf.selectXPath("/conf/motion").size());
+    EXPECT_EQ(1u, conf.selectXPath("/conf/agentmodel").size());
+    std::filesystem::remove(path);
+  }
+  std::filesystem::remove(own);
 }
 
 } // namespace

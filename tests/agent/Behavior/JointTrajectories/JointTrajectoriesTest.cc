@@ -1,6 +1,7 @@
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
 #include "Shape/Round.hh"
 #include "support/JointTree.hh"
+#include "support/TestData.hh"
 
 #include <cmath>
 #include <gmock/gmock.h>
@@ -248,6 +249,43 @@ TEST_F(JointTrajectoriesTest, ConfigurationErrors) {
   } catch (std::runtime_error const& e) {
     EXPECT_THAT(e.what(),
                 testing::HasSubstr("'win' in behavior tree 't' has no \"/trajectories\" parameter"));
+  }
+}
+
+// A body's own motion, at the top of its configuration under the behaviour's id, replaces the tree's.
+TEST_F(JointTrajectoriesTest, TheBodysOwnMotionReplacesTheTrees) {
+  std::string const body =
+      "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
+  std::string const tree = "<behavior id=\"win\" type=\"JointTrajectories\"><param><trajectories>3: 0 10;"
+                           "</trajectories></param>" +
+                           jointSlots() + "</behavior>" + jointMovers();
+  struct Case {
+    char const* motions;
+    double lleg2;
+    double rleg2;
+  } cases[] = {
+      {"", 10, 0},
+      {"<motion id=\"win\"><symmetric>1</symmetric><trajectories>3: 0 30;</trajectories></motion>"
+       "<motion id=\"win\"><trajectories>3: 0 50;</trajectories></motion>",
+       30, 30},
+      {"<motion id=\"other\"><trajectories>3: 0 40;</trajectories></motion>", 10, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.motions);
+    start(tree, body + c.motions);
+    nalt::rf<JointTrajectories> win = nalt::rf_dynamic_cast<JointTrajectories>(build());
+    receive(5.0, "PlayOn");
+    decide(win);
+    EXPECT_NEAR(degrees(c.lleg2), win->getAngle(Types::LLEG2), 1e-15);
+    EXPECT_NEAR(degrees(c.rleg2), win->getAngle(Types::RLEG2), 1e-15);
+    TearDown();
+  }
+  start(tree, body + "<motion id=\"win\"><symmetric>1</symmetric></motion>");
+  try {
+    build();
+    ADD_FAILURE() << "built a motion without key points";
+  } catch (std::runtime_error const& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("the motion 'win' has no \"trajectories\""));
   }
 }
 
