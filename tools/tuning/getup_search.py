@@ -75,6 +75,28 @@ def motion_pattern(motion):
                       % re.escape(motion), re.S)
 
 
+def own_motion_pattern(motion):
+    """A body's own motion in conf/motions-type<N>.xml."""
+    return re.compile(r'(<motion id="%s">.*?<trajectories>\n)(.*?)(\n\s*</trajectories>)' % re.escape(motion), re.S)
+
+
+def motions_path(robot_type):
+    return os.path.join(CONF, 'motions-type%d.xml' % robot_type)
+
+
+def read_text(path):
+    with open(path) as f:
+        return f.read()
+
+
+def own_motion(robot_type, motion):
+    """The body's own motion text (conf/motions-type<N>.xml), or None where it plays the shared one."""
+    if robot_type == 0 or not os.path.exists(motions_path(robot_type)):
+        return None
+    found = own_motion_pattern(motion).search(read_text(motions_path(robot_type)))
+    return found.group(2) if found else None
+
+
 def read_motion(getup_xml, motion):
     found = motion_pattern(motion).search(getup_xml)
     if not found:
@@ -85,6 +107,16 @@ def read_motion(getup_xml, motion):
 def with_motion(getup_xml, motion, joints, end):
     return motion_pattern(motion).sub(lambda m: m.group(1) + format_motion(joints, end) + m.group(3),
                                       getup_xml, count=1)
+
+
+def with_own_motion(motions_xml, motion, joints, end):
+    """The body's motions with this one replaced, or added at the top."""
+    pattern = own_motion_pattern(motion)
+    if pattern.search(motions_xml):
+        return pattern.sub(lambda m: m.group(1) + format_motion(joints, end) + m.group(3), motions_xml, count=1)
+    added = ('<motions>\n  <motion id="%s">\n    <symmetric>1</symmetric>\n    <trajectories>\n%s\n'
+             '    </trajectories>\n  </motion>' % (motion, format_motion(joints, end)))
+    return motions_xml.replace('<motions>', added, 1)
 
 
 def perturb(joints, end, sigma, time_sigma, rng, share):
@@ -113,14 +145,20 @@ def perturb(joints, end, sigma, time_sigma, rng, share):
     return out, new_end
 
 
-def trial_conf(trial, robot_type, getup_path, folder):
-    """The trial's configuration, reading the candidate getup.xml and the robot type's body."""
-    with open(os.path.join(CONF, 'trials', trial + '.xml')) as f:
-        text = f.read()
+def trial_conf(trial, robot_type, getup_path, motions, folder):
+    """The trial's configuration, reading the candidate getup.xml, the robot type's body and its own
+    motions (a copy of conf/motions-type<N>.xml, or None)."""
+    text = read_text(os.path.join(CONF, 'trials', trial + '.xml'))
     text = text.replace('href="../getup.xml"', 'href="%s"' % getup_path)
     body = 'agentmodel.xml' if robot_type == 0 else 'agentmodel-type%d.xml' % robot_type
     text = text.replace('href="../agentmodel.xml"', 'href="../%s"' % body)
     text = text.replace('href="../', 'href="%s/' % CONF)
+    if motions:
+        path = os.path.join(folder, 'motions-type%d.xml' % robot_type)
+        with open(path, 'w') as f:
+            f.write(motions)
+        text = text.replace('</conf>', '  <xi:include href="%s" xpointer="xpointer(/motions/node())"/>\n</conf>'
+                            % path)
     path = os.path.join(folder, '%s-type%d.xml' % (trial, robot_type))
     with open(path, 'w') as f:
         f.write(text)
@@ -155,29 +193,45 @@ def play(trial, conf, runs, vorntrial):
         os.unlink(csv_path)
 
 
-def evaluate(getup_xml, trial, types, runs, vorntrial, pool):
+def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool):
+    """Plays the trial on every type with the shipped motions, the candidate (joints, end) in place of
+    the motion where each type takes it from: its own in conf/motions-type<N>.xml (`own` makes one for
+    types 1-3), else the shared one in conf/getup.xml."""
     folder = tempfile.mkdtemp(prefix='getup-search-')
     try:
+        getup_xml = read_text(os.path.join(CONF, 'getup.xml'))
+        motions = {}
+        for t in types:
+            if t > 0 and os.path.exists(motions_path(t)):
+                motions[t] = read_text(motions_path(t))
+                if candidate and (own or own_motion(t, motion) is not None):
+                    motions[t] = with_own_motion(motions[t], motion, *candidate)
+        if candidate and (0 in types or any(t > 0 and own_motion(t, motion) is None and not own for t in types)):
+            getup_xml = with_motion(getup_xml, motion, *candidate)
         getup_path = os.path.join(folder, 'getup.xml')
         with open(getup_path, 'w') as f:
             f.write(getup_xml)
-        jobs = {t: pool.submit(play, trial, trial_conf(trial, t, getup_path, folder), runs, vorntrial)
+        jobs = {t: pool.submit(play, trial, trial_conf(trial, t, getup_path, motions.get(t), folder), runs,
+                               vorntrial)
                 for t in types}
         return {t: job.result() for t, job in jobs.items()}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def score(per_type, turn=False):
+def score(per_type, turn=False, within=None):
     runs = [r for rs in per_type.values() for r in rs]
     successes = sum(r[0] for r in runs)
+    if within:
+        # A get-up that needed a second try counts half: the first try should do it.
+        successes = sum(r[0] * (1.0 if r[1] is not None and r[1] <= within else 0.5) for r in runs)
     times = [r[1] for r in runs if r[0] and r[1] is not None]
     median = statistics.median(times) if times else 30.0
     # Every success counts more than any time saved; how high the head came ranks failures.
     highest = statistics.mean(r[3] for r in runs) if runs else 0.0
     # A get-up that rolls the robot face down first: how far it turned ranks failures too.
     turned = 0.5 * statistics.mean((r[4] + 1) / 2 for r in runs) if turn and runs else 0.0
-    return successes + highest + turned - median / 30.0, successes, len(runs), median
+    return successes + highest + turned - median / 30.0, sum(r[0] for r in runs), len(runs), median
 
 
 def summary(per_type):
@@ -199,7 +253,7 @@ def summary(per_type):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--trial', required=True, help='getup-front, getup-back or getup-side')
-    parser.add_argument('--motion', help='the JointTrajectories id in conf/getup.xml to search')
+    parser.add_argument('--motion', help='the JointTrajectories id to search (conf/getup.xml)')
     parser.add_argument('--types', default='0,1,2,3')
     parser.add_argument('--runs', type=int, default=2, help='runs per type and candidate')
     parser.add_argument('--candidates', type=int, default=30)
@@ -209,17 +263,21 @@ def main():
     parser.add_argument('--parallel', type=int, default=3)
     parser.add_argument('--seed', type=int, default=1)
     parser.add_argument('--turn', action='store_true', help='reward turning face down (a roll-over)')
+    parser.add_argument('--within', type=float,
+                        help='seconds: a get-up slower than this (a second try) counts half')
     parser.add_argument('--start', help='a motion text to start from instead of the shipped one')
     parser.add_argument('--log', help='append every candidate and its result here')
-    parser.add_argument('--write', action='store_true', help='write the best motion into conf/getup.xml')
+    parser.add_argument('--write', action='store_true',
+                        help='write the best motion where the types take it from (conf/getup.xml or '
+                             'conf/motions-type<N>.xml)')
+    parser.add_argument('--own', action='store_true',
+                        help='types 1-3 get a motion of their own in conf/motions-type<N>.xml')
     parser.add_argument('--measure', action='store_true', help='only measure the shipped motions')
     parser.add_argument('--vorntrial', default=os.path.join(ROOT, 'build', 'tools', 'vorntrial'))
     args = parser.parse_args()
 
     types = [int(t) for t in args.types.split(',')]
     getup_path = os.path.join(CONF, 'getup.xml')
-    with open(getup_path) as f:
-        getup_xml = f.read()
     log = open(args.log, 'a') if args.log else None
 
     def note(text):
@@ -228,28 +286,32 @@ def main():
             log.write(text + '\n')
             log.flush()
 
+    def play_all(candidate):
+        return evaluate(args.motion, candidate, args.own, args.trial, types, args.runs, args.vorntrial, pool)
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.parallel) as pool:
         if args.measure:
-            result = evaluate(getup_xml, args.trial, types, args.runs, args.vorntrial, pool)
+            result = play_all(None)
             note('%s, shipped motions, %d runs per type:\n  %s' % (args.trial, args.runs, summary(result)))
             return
+        if not args.motion:
+            sys.exit('--motion is needed to search')
         rng = random.Random(args.seed)
-        joints, end = read_motion(getup_xml, args.motion)
+        # From the motion the first type plays.
+        text = own_motion(types[0], args.motion)
+        joints, end = parse_motion(text) if text else read_motion(read_text(getup_path), args.motion)
         if args.start:
-            with open(args.start) as f:
-                joints, end = parse_motion(f.read())
-            getup_xml = with_motion(getup_xml, args.motion, joints, end)
+            joints, end = parse_motion(read_text(args.start))
         best = (joints, end)
-        best_result = evaluate(getup_xml, args.trial, types, args.runs, args.vorntrial, pool)
-        best_score = score(best_result, args.turn)
+        best_result = play_all(best)
+        best_score = score(best_result, args.turn, args.within)
         note('# %s %s: start %.3f (%d/%d, median %.2f s)\n  %s' %
              (args.trial, args.motion, best_score[0], best_score[1], best_score[2], best_score[3],
               summary(best_result)))
         for candidate in range(args.candidates):
             cand = perturb(best[0], best[1], args.sigma, args.time_sigma, rng, args.share)
-            xml = with_motion(getup_xml, args.motion, *cand)
-            result = evaluate(xml, args.trial, types, args.runs, args.vorntrial, pool)
-            s = score(result, args.turn)
+            result = play_all(cand)
+            s = score(result, args.turn, args.within)
             better = s[0] > best_score[0]
             note('candidate %d: %.3f (%d/%d, median %.2f s)%s\n  %s' %
                  (candidate, s[0], s[1], s[2], s[3], ' BEST' if better else '', summary(result)))
@@ -259,8 +321,25 @@ def main():
         note('# best %.3f (%d/%d, median %.2f s):\n%s' %
              (best_score[0], best_score[1], best_score[2], best_score[3], format_motion(*best)))
         if args.write:
-            with open(getup_path, 'w') as f:
-                f.write(with_motion(getup_xml, args.motion, *best))
+            write(args.motion, best, types, args.own)
+
+
+def write(motion, best, types, own):
+    """Puts the motion where the types searched take it from (as evaluate placed it)."""
+    shared = 0 in types
+    for t in types:
+        if t > 0 and os.path.exists(motions_path(t)) and (own or own_motion(t, motion) is not None):
+            with open(motions_path(t)) as f:
+                text = f.read()
+            with open(motions_path(t), 'w') as f:
+                f.write(with_own_motion(text, motion, *best))
+        elif t > 0:
+            shared = True
+    if shared:
+        path = os.path.join(CONF, 'getup.xml')
+        text = read_text(path)
+        with open(path, 'w') as f:
+            f.write(with_motion(text, motion, *best))
 
 
 if __name__ == '__main__':

@@ -93,10 +93,9 @@ TEST(PlayerRealServer, WalksThreeMetresForward) {
 
 // Each get-up trial tips the player over with its own configuration (trials/getup-*.xml) and times
 // the way up. Checked is what the shipped motions do every time on this server, not their targets
-// (the trial figures): up from the front within the trial's 30 s (8 of 10 runs on type 0, so one of
-// four runs must); from the back the motion sits the robot up (head at 0.22 to 0.23 m in every run,
-// lying it is at 0.06) but does not yet get it on its feet; from a side the roll turns it onto its
-// back, where the same happens.
+// (the trial figures): up within the trial's 30 s from the front (8 of 10 runs on type 0) and from
+// the back (10 of 10, some at a second try), so one of four runs must; from a side the roll turns
+// the robot onto its back and the back get-up takes it from there.
 TEST(PlayerRealServer, TipsOverAndTakesItsWayUpFromTheFrontTheBackAndASide) {
   SKIP_WHEN_UNAVAILABLE();
   TrialSettings const settings = playerSettings();
@@ -106,7 +105,7 @@ TEST(PlayerRealServer, TipsOverAndTakesItsWayUpFromTheFrontTheBackAndASide) {
     std::function<bool(RunResult const&)> done;
   } const cases[] = {
       {"getup-front", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
-      {"getup-back", 1, [](RunResult const& r) { return r.figure("highest head") > 0.18; }},
+      {"getup-back", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
       {"getup-side", 1, [](RunResult const& r) { return r.figure("highest head") > 0.18; }},
   };
   for (Case const& c : cases) {
