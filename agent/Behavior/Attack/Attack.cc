@@ -11,7 +11,9 @@
 #include "Shape/Round.hh"
 #include "WorldModel/WorldModel.hh"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 
@@ -33,6 +35,9 @@ Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
       d_yieldOpponentDist(getConfParam<double>("/yield/@opponentdist", 0.6)),
       d_yieldMargin(getConfParam<double>("/yield/@margin", 0.3)),
       d_yieldWithin(getConfParam<double>("/yield/@within", 2)),
+      d_laneLength(getConfParam<double>("/lane/@length", 0)),
+      d_laneClearance(getConfParam<double>("/lane/@clearance", 0.8)),
+      d_laneFrom(getConfParam<double>("/lane/@from", 6)),
       d_out("Type", "Kick", {"TargetKickDirX", "TargetKickDirY", "TargetKickDirZ"}) {
   buildStepTree({1});
 }
@@ -56,6 +61,44 @@ nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::
   else if (d_yieldingSince < 0)
     d_yieldingSince = now;
   return capable(d_yieldingSince < 0 || now - d_yieldingSince >= d_yieldTime);
+}
+
+Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& aimed) const {
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  Eigen::Vector3d const flatRest(rest.x(), rest.y(), 0);
+  if (!(d_laneLength > 0) || (flatRest - theirGoalMidpoint(localizer)).norm() <= d_laneFrom)
+    return aimed;
+  Eigen::Vector3d const shot = Util::normalizedOr(Eigen::Vector3d(aimed.x(), aimed.y(), 0), aimed);
+  // How far the nearest upright opponent stands off the first metres of a kick along dir.
+  auto clearance = [&](Eigen::Vector3d const& dir) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (nalt::rf<nalt::PlayerInfo> const& opponent : localizer.getOpponents()) {
+      if (!opponent->alive || opponent->lying)
+        continue;
+      Eigen::Vector3d at = opponent->getPositionLocal() - flatRest;
+      at.z() = 0;
+      double along = at.dot(dir);
+      if (along <= 0 || along > d_laneLength)
+        continue;
+      nearest = std::min(nearest, (at - along * dir).norm());
+    }
+    return nearest;
+  };
+  Eigen::Vector3d best = shot;
+  double bestClearance = -1;
+  for (double degrees : {0.0, 15.0, -15.0, 30.0, -30.0}) {
+    double const a = degrees * M_PI / 180;
+    Eigen::Vector3d const dir(shot.x() * std::cos(a) - shot.y() * std::sin(a),
+                              shot.x() * std::sin(a) + shot.y() * std::cos(a), 0);
+    double const c = clearance(dir);
+    if (c >= d_laneClearance)
+      return dir;
+    if (c > bestClearance) {
+      best = dir;
+      bestClearance = c;
+    }
+  }
+  return best;
 }
 
 bool Attack::opponentTakesIt(Eigen::Vector3d const& rest) const {
@@ -109,7 +152,7 @@ nalt::rf<nalt::StateNode> Attack::generateGoal(unsigned, unsigned) {
   determineTarget(first, second);
   Eigen::Vector3d aim = (first + second) / 2;
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
-  d_out.setVector(0, Util::normalizedOr(aim - rest));
+  d_out.setVector(0, pastBlockers(rest, Util::normalizedOr(aim - rest)));
 
   nalt::Debugger& debugger = nalt::SDebugger::getInstance();
   if (debugger.isEnabled()) {

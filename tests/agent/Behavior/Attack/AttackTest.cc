@@ -151,3 +151,33 @@ TEST_F(AttackTest, StandsAsideForAWhileWhenAnUprightOpponentIsAboutToPlayTheBall
               testsupport::capableNow(*attack(c.configured ? yield : "<attackrange min='0' max='40'/>")));
   }
 }
+
+TEST_F(AttackTest, FarFromTheirGoalTheShotTurnsPastUprightOpponentsInItsFirstMetres) {
+  std::string const lane = "<attackrange min='0' max='40'/><lane length='5'/>";
+  double const r15 = 15 * M_PI / 180, r30 = 30 * M_PI / 180;
+  struct Case {
+    char const* what;
+    double ballX, opponentX, opponentY;
+    bool lying, configured;
+    V kickDir;
+  } const cases[] = {
+      {"lane clear", 1, 3, 1, false, true, {1, 0, 0}},
+      {"opponent on the line", 1, 3, 0, false, true, {std::cos(r30), std::sin(r30), 0}},
+      {"opponent left of the line", 1, 3, 0.6, false, true, {std::cos(r15), -std::sin(r15), 0}},
+      {"opponent beyond the first 5 m", 1, 6.5, 0, false, true, {1, 0, 0}},
+      {"opponent on the ground", 1, 3, 0, true, true, {1, 0, 0}},
+      {"within 6 m of their goal", 10, 12, 0, false, true, {1, 0, 0}},
+      {"not configured", 1, 3, 0, false, false, {1, 0, 0}},
+  };
+  // Their keeper beside the goal, outside every shot's triangle: each shot aims at the middle.
+  scene.opponent(1, 14.5, 2);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.me(c.ballX - 0.2, 0);
+    scene.ball(c.ballX, 0);
+    scene.opponent(5, c.opponentX, c.opponentY).lying(c.lying);
+    nalt::rf<nalt::StateNode> goal =
+        attack(c.configured ? lane : "<attackrange min='0' max='40'/>")->generateGoal(0, 0);
+    EXPECT_LT((kickDirGlobal(goal) - c.kickDir).norm(), 1e-6);
+  }
+}
