@@ -4,11 +4,16 @@
 #include "Predictor/Predictor.hh"
 #include "Util/Util.hh"
 
+#include "Clock/Clock.hh"
 #include "Debugger/Debugger.hh"
 #include "Localizer/Localizer.hh"
 #include "Shape/Polygon.hh"
 #include "Shape/Round.hh"
 #include "WorldModel/WorldModel.hh"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vorn {
 
@@ -26,6 +31,13 @@ Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
     : nalt::Behavior("Attack", id, behaviorTreeId),
       d_rangeMin(getConfParam<double>("/attackrange/@min", 1.5)),
       d_rangeMax(getConfParam<double>("/attackrange/@max", 3.5)),
+      d_yieldTime(getConfParam<double>("/yield/@time", 0)),
+      d_yieldOpponentDist(getConfParam<double>("/yield/@opponentdist", 0.6)),
+      d_yieldMargin(getConfParam<double>("/yield/@margin", 0.3)),
+      d_yieldWithin(getConfParam<double>("/yield/@within", 2)),
+      d_laneLength(getConfParam<double>("/lane/@length", 0)),
+      d_laneClearance(getConfParam<double>("/lane/@clearance", 0.8)),
+      d_laneFrom(getConfParam<double>("/lane/@from", 6)),
       d_out("Type", "Kick", {"TargetKickDirX", "TargetKickDirY", "TargetKickDirZ"}) {
   buildStepTree({1});
 }
@@ -37,7 +49,74 @@ nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::
   if (BallPlay::teamMateTakesIt(rest))
     return capable(false);
   double toGoal = (rest - theirGoalMidpoint(nalt::Singleton<nalt::Localizer>::getInstance())).norm();
-  return capable(d_rangeMin <= toGoal && toGoal <= d_rangeMax);
+  if (toGoal < d_rangeMin || toGoal > d_rangeMax)
+    return capable(false);
+
+  double const now = nalt::SClock::getInstance().getTime();
+  if (now - d_lastAsked > 0.5)
+    d_yieldingSince = -1;
+  d_lastAsked = now;
+  if (!opponentTakesIt(rest))
+    d_yieldingSince = -1;
+  else if (d_yieldingSince < 0)
+    d_yieldingSince = now;
+  return capable(d_yieldingSince < 0 || now - d_yieldingSince >= d_yieldTime);
+}
+
+Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& aimed) const {
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  Eigen::Vector3d const flatRest(rest.x(), rest.y(), 0);
+  if (!(d_laneLength > 0) || (flatRest - theirGoalMidpoint(localizer)).norm() <= d_laneFrom)
+    return aimed;
+  Eigen::Vector3d const shot = Util::normalizedOr(Eigen::Vector3d(aimed.x(), aimed.y(), 0), aimed);
+  // How far the nearest upright opponent stands off the first metres of a kick along dir.
+  auto clearance = [&](Eigen::Vector3d const& dir) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (nalt::rf<nalt::PlayerInfo> const& opponent : localizer.getOpponents()) {
+      if (!opponent->alive || opponent->lying)
+        continue;
+      Eigen::Vector3d at = opponent->getPositionLocal() - flatRest;
+      at.z() = 0;
+      double along = at.dot(dir);
+      if (along <= 0 || along > d_laneLength)
+        continue;
+      nearest = std::min(nearest, (at - along * dir).norm());
+    }
+    return nearest;
+  };
+  Eigen::Vector3d best = shot;
+  double bestClearance = -1;
+  for (double degrees : {0.0, 15.0, -15.0, 30.0, -30.0}) {
+    double const a = degrees * M_PI / 180;
+    Eigen::Vector3d const dir(shot.x() * std::cos(a) - shot.y() * std::sin(a),
+                              shot.x() * std::sin(a) + shot.y() * std::cos(a), 0);
+    double const c = clearance(dir);
+    if (c >= d_laneClearance)
+      return dir;
+    if (c > bestClearance) {
+      best = dir;
+      bestClearance = c;
+    }
+  }
+  return best;
+}
+
+bool Attack::opponentTakesIt(Eigen::Vector3d const& rest) const {
+  if (!(d_yieldTime > 0))
+    return false;
+  double const own = std::hypot(rest.x(), rest.y());
+  if (own > d_yieldWithin)
+    return false;
+  for (nalt::rf<nalt::PlayerInfo> const& opponent :
+       nalt::Singleton<nalt::Localizer>::getInstance().getOpponents()) {
+    if (!opponent->alive || opponent->lying)
+      continue;
+    Eigen::Vector3d const at = opponent->getPositionLocal();
+    double const d = std::hypot(at.x() - rest.x(), at.y() - rest.y());
+    if (d < d_yieldOpponentDist && d + d_yieldMargin < own)
+      return true;
+  }
+  return false;
 }
 
 void Attack::determineTarget(Eigen::Vector3d& first, Eigen::Vector3d& second) const {
@@ -73,7 +152,7 @@ nalt::rf<nalt::StateNode> Attack::generateGoal(unsigned, unsigned) {
   determineTarget(first, second);
   Eigen::Vector3d aim = (first + second) / 2;
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
-  d_out.setVector(0, Util::normalizedOr(aim - rest));
+  d_out.setVector(0, pastBlockers(rest, Util::normalizedOr(aim - rest)));
 
   nalt::Debugger& debugger = nalt::SDebugger::getInstance();
   if (debugger.isEnabled()) {

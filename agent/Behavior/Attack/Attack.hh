@@ -16,6 +16,17 @@ namespace vorn {
 /// mouth: the middle half of the mouth, or, with the opponent nearest the goal midpoint standing in
 /// the shot's triangle, the middle half of the gap beside it nearer the ball (the one at their second
 /// post on a tie).
+///
+/// With "/yield/@time" above 0 (seconds; 0 by default) it stands aside while an upright opponent is
+/// within "/yield/@opponentdist" (0.6 m) of the ball's rest point and nearer it by "/yield/@margin"
+/// (0.3 m) than the agent, itself within "/yield/@within" (2 m): two players meeting at the ball
+/// collide and fall. After standing aside that long without the opponent playing the ball away it
+/// goes in all the same, until the agent is the nearer again.
+///
+/// With "/lane/@length" above 0 (metres; 0 by default) a ball resting farther than "/lane/@from" (6 m)
+/// from their goal midpoint is kicked past the upright opponents in its way: the first of the
+/// directions turned 0, 15, -15, 30 and -30 degrees from the shot that keeps every such opponent
+/// "/lane/@clearance" (0.8 m) off its first "length" metres, else the one that keeps them farthest off.
 class Attack : public nalt::Behavior {
 public:
   Attack(std::string const& id, std::string const& behaviorTreeId);
@@ -32,8 +43,24 @@ public:
   double getRangeMax() const { return d_rangeMax; }
 
 private:
+  /// The shot's direction turned past the opponents in its first metres (local, flat, unit).
+  Eigen::Vector3d pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const;
+  /// An upright opponent is about to play the ball and the agent is close enough to run into it.
+  bool opponentTakesIt(Eigen::Vector3d const& rest) const;
+
   double d_rangeMin;
   double d_rangeMax;
+  double d_yieldTime;
+  double d_yieldOpponentDist;
+  double d_yieldMargin;
+  double d_yieldWithin;
+  double d_laneLength;
+  double d_laneClearance;
+  double d_laneFrom;
+  /// When the agent began to stand aside; negative while it does not.
+  double d_yieldingSince = -1;
+  /// When the capability was last asked: a pause longer than a moment starts the count anew.
+  double d_lastAsked = -1;
   SlotGoal d_out;
 };
 

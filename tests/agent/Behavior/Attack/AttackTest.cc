@@ -107,3 +107,77 @@ TEST_F(AttackTest, WithTheKeeperInTheWayItShootsIntoTheGapNearerTheBall) {
     EXPECT_LT((global(second) - c.second).norm(), 1e-9);
   }
 }
+
+TEST_F(AttackTest, StandsAsideForAWhileWhenAnUprightOpponentIsAboutToPlayTheBall) {
+  std::string const yield = "<attackrange min='0' max='40'/><yield time='4'/>";
+  scene.me(10, 0).time(100);
+  scene.ball(11, 0);
+  // Nearer the ball by more than the margin and within 0.6 m of it.
+  scene.opponent(5, 11.4, 0);
+  nalt::rf<vorn::Attack> skill = attack(yield);
+  for (int step = 0; step < 10; ++step) {
+    scene.time(100 + 0.4 * step);
+    EXPECT_FALSE(testsupport::capableNow(*skill)) << "after " << 0.4 * step << " s";
+  }
+  // The opponent has not played it in time: the agent goes in.
+  scene.time(104);
+  EXPECT_TRUE(testsupport::capableNow(*skill));
+  // Nearer than the opponent, the count ends; a new one starts when the opponent is ahead again.
+  scene.me(11.2, 0).time(104.1);
+  EXPECT_TRUE(testsupport::capableNow(*skill));
+  scene.me(10, 0).time(104.2);
+  EXPECT_FALSE(testsupport::capableNow(*skill));
+  // Asked again after a pause (a get-up, a kick), the count starts anew.
+  scene.time(110);
+  EXPECT_FALSE(testsupport::capableNow(*skill));
+
+  struct Case {
+    char const* what;
+    double meX, opponentX;
+    bool lying, configured, capable;
+  } const cases[] = {
+      {"opponent on the ground", 10, 11.4, true, true, true},
+      {"opponent over 0.6 m from the ball", 10, 11.65, false, true, true},
+      {"opponent not nearer by the margin", 10.35, 11.4, false, true, true},
+      {"agent farther than 2 m from the ball", 8.9, 11.4, false, true, true},
+      {"not configured", 10, 11.4, false, false, true},
+      {"configured", 10, 11.4, false, true, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.me(c.meX, 0).time(200);
+    scene.opponent(5, c.opponentX, 0).lying(c.lying);
+    EXPECT_EQ(c.capable,
+              testsupport::capableNow(*attack(c.configured ? yield : "<attackrange min='0' max='40'/>")));
+  }
+}
+
+TEST_F(AttackTest, FarFromTheirGoalTheShotTurnsPastUprightOpponentsInItsFirstMetres) {
+  std::string const lane = "<attackrange min='0' max='40'/><lane length='5'/>";
+  double const r15 = 15 * M_PI / 180, r30 = 30 * M_PI / 180;
+  struct Case {
+    char const* what;
+    double ballX, opponentX, opponentY;
+    bool lying, configured;
+    V kickDir;
+  } const cases[] = {
+      {"lane clear", 1, 3, 1, false, true, {1, 0, 0}},
+      {"opponent on the line", 1, 3, 0, false, true, {std::cos(r30), std::sin(r30), 0}},
+      {"opponent left of the line", 1, 3, 0.6, false, true, {std::cos(r15), -std::sin(r15), 0}},
+      {"opponent beyond the first 5 m", 1, 6.5, 0, false, true, {1, 0, 0}},
+      {"opponent on the ground", 1, 3, 0, true, true, {1, 0, 0}},
+      {"within 6 m of their goal", 10, 12, 0, false, true, {1, 0, 0}},
+      {"not configured", 1, 3, 0, false, false, {1, 0, 0}},
+  };
+  // Their keeper beside the goal, outside every shot's triangle: each shot aims at the middle.
+  scene.opponent(1, 14.5, 2);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.me(c.ballX - 0.2, 0);
+    scene.ball(c.ballX, 0);
+    scene.opponent(5, c.opponentX, c.opponentY).lying(c.lying);
+    nalt::rf<nalt::StateNode> goal =
+        attack(c.configured ? lane : "<attackrange min='0' max='40'/>")->generateGoal(0, 0);
+    EXPECT_LT((kickDirGlobal(goal) - c.kickDir).norm(), 1e-6);
+  }
+}
