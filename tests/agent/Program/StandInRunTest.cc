@@ -81,9 +81,11 @@ TEST_F(StandInRun, HandshakeStartUpAndCyclesWithTheShippedConfigurationFixedPort
   EXPECT_THAT(run.out, HasSubstr("Found kick: kick forward-right\n"));
   EXPECT_THAT(run.err, testing::Not(HasSubstr("Error caught")));
   EXPECT_EQ("(init (unum 0) (teamname TeamA))(syn)", d_server.receivedFrame(2));
-  // The player thinks from the 51st cycle on; before the kick-off its tree beams it to its place.
+  // The player thinks from the 51st cycle on; before the kick-off its tree beams it to its place
+  // while the gait stands and the head looks round.
   EXPECT_EQ("(syn)", d_server.receivedFrame(2 + 51));
-  EXPECT_THAT(d_server.receivedFrame(2 + 52), StartsWith("(beam -4 3.5 0) (he1 0)"));
+  EXPECT_THAT(d_server.receivedFrame(2 + 52), StartsWith("(beam -4 3.5 0) (he1 "));
+  EXPECT_THAT(d_server.receivedFrame(2 + 52), HasSubstr(" (lle1 "));
   EXPECT_EQ(3u + 60u, d_server.receivedFrameCount());
 }
 
