@@ -5,6 +5,7 @@
 #include "Localizer/Localizer.hh"
 #include "Shape/Round.hh"
 #include "StepTime/StepTime.hh"
+#include "Util/Util.hh"
 
 #include <cmath>
 #include <stdexcept>
@@ -19,17 +20,14 @@ JointTrajectories::JointTrajectories(std::string const& id, std::string const& b
 
   nalt::Conf& conf = nalt::SConf::getInstance();
   // A body whose motion differs has it at the top of its configuration under this behaviour's id:
-  // the trees stay the same for every body. An apostrophe would end the quoted id early.
-  nalt::XMLNodeSet motion;
-  if (d_id.find('\'') == std::string::npos)
-    motion = conf.selectXPath("/conf/motion[@id='" + d_id + "'][1]");
+  // the trees stay the same for every body.
+  std::string const own = Util::ownMotion(d_id);
   bool symmetric;
   nalt::XMLNodeSet nodes;
-  if (!motion.empty()) {
-    std::string const path = "/conf/motion[@id='" + d_id + "'][1]";
-    nalt::XMLNodeSet flag = conf.selectXPath(path + "/symmetric");
+  if (!own.empty()) {
+    nalt::XMLNodeSet flag = conf.selectXPath(own + "/symmetric");
     symmetric = !flag.empty() && nalt::Conf::readValue<int>(flag.front().getContent(), 0) != 0;
-    nodes = conf.selectXPath(path + "/trajectories");
+    nodes = conf.selectXPath(own + "/trajectories");
     if (nodes.empty())
       throw std::runtime_error("JointTrajectories: the motion '" + d_id + "' has no \"trajectories\"");
   } else {
