@@ -32,11 +32,15 @@ void keep(std::set<rf<Behavior>>::node_type entry) {
 } // namespace
 
 void Behavior::clearActionCommands() {
-  while (!s_actionCommandBehaviors.empty())
-    keep(s_actionCommandBehaviors.extract(s_actionCommandBehaviors.begin()));
+  while (!s_actionCommandBehaviors.empty()) {
+    auto first = s_actionCommandBehaviors.begin();
+    (*first)->d_commandListed = false;
+    keep(s_actionCommandBehaviors.extract(first));
+  }
 }
 
 void Behavior::addActionCommand(Behavior* behavior) {
+  behavior->d_commandListed = true;
   std::vector<std::set<rf<Behavior>>::node_type>& spare = spareCommandEntries();
   if (spare.empty()) {
     s_actionCommandBehaviors.insert(rf<Behavior>(behavior));
@@ -51,7 +55,10 @@ void Behavior::addActionCommand(Behavior* behavior) {
     keep(std::move(result.node));
 }
 
-void Behavior::removeActionCommand(Behavior const* behavior) {
+void Behavior::removeActionCommand(Behavior* behavior) {
+  if (!behavior->d_commandListed)
+    return;
+  behavior->d_commandListed = false;
   // Looked up by address: a temporary reference to the behaviour must not be the one that frees it.
   for (auto it = s_actionCommandBehaviors.begin(); it != s_actionCommandBehaviors.end(); ++it)
     if (it->get() == behavior) {

@@ -111,6 +111,8 @@ public:
   std::vector<rf<Behavior>> d_lastChosen;
   double d_capableLow;
   double d_capableHigh;
+  /// Whether s_actionCommandBehaviors holds this behaviour: most resets then need no search.
+  bool d_commandListed = false;
 
   /// Behaviours whose achieveGoal is running, outermost first.
   static std::list<rf<Behavior>> s_behStack;
@@ -122,7 +124,7 @@ public:
   /// Puts behavior into s_actionCommandBehaviors, in a kept entry when there is one.
   static void addActionCommand(Behavior* behavior);
   /// Takes behavior out of s_actionCommandBehaviors, keeping the entry.
-  static void removeActionCommand(Behavior const* behavior);
+  static void removeActionCommand(Behavior* behavior);
   static sigc::signal<void, rf<BehaviorEvent>> behavior_signal;
   static sigc::signal<void, rf<AchieveGoalSuccessEvent>> achieveGoal_success_signal;
 

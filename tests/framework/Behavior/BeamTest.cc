@@ -106,6 +106,20 @@ TEST_F(BeamTest, OneCommandPerCycleWithdrawnByReset) {
   other->reset();
   beam->reset();
   EXPECT_TRUE(Behavior::s_actionCommandBehaviors.empty());
+  // Over the next cycles: emptied for the new cycle, listed again, left by another leaf's reset,
+  // withdrawn by its own.
+  beam->setGoal(goalOf({{"X", -4, -4}, {"Y", 0, 0}, {"Z", 0, 0}}));
+  ASSERT_TRUE(beam->run());
+  EXPECT_TRUE(pending(beam));
+  Behavior::clearActionCommands();
+  EXPECT_FALSE(pending(beam));
+  beam->setGoal(goalOf({{"X", -3, -3}, {"Y", 0, 0}, {"Z", 0, 0}}));
+  ASSERT_TRUE(beam->run());
+  EXPECT_TRUE(pending(beam));
+  other->reset();
+  EXPECT_TRUE(pending(beam));
+  beam->reset();
+  EXPECT_TRUE(Behavior::s_actionCommandBehaviors.empty());
   EXPECT_EQ(1, beam->getRefCount());
 }
 
