@@ -8,7 +8,7 @@
 #include "WorldModel/WorldModel.hh"
 
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 
 namespace nalt {
 
@@ -61,8 +61,10 @@ Eigen::Vector3d checkedDirection(Eigen::Vector3d const& d, double expected, char
                                  bool& warned) {
   double length = d.norm();
   bool off = !(std::abs(length - expected) <= 1);
+  // Through stdio, not the stream: a player's first fall says this, and the stream's number
+  // formatting would map much of the C++ runtime's code back for the rest of the game.
   if (off && !warned)
-    std::cerr << warning << length << std::endl;
+    std::fprintf(stderr, "%s%g\n", warning, length);
   warned = off;
   return length > 0 ? Eigen::Vector3d(d / length) : Eigen::Vector3d::Zero();
 }
