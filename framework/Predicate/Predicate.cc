@@ -1,12 +1,13 @@
 #include "Predicate/Predicate.hh"
 
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <locale.h>
 
 namespace nalt {
 
@@ -59,6 +60,9 @@ namespace {
 /// Powers of ten that doubles hold exactly.
 constexpr double s_powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// Numbers written with a decimal point, whatever the process's locale.
+locale_t const s_cNumbers = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
 
 /// magnitude times ten to the power, in steps that doubles hold exactly; each step rounds once.
 double timesPowerOfTen(double magnitude, int power) {
@@ -150,9 +154,14 @@ void Predicate::setNumber(double value) {
     d_name.assign(text, length);
     return;
   }
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 5);
-  assert(result.ec == std::errc());
-  d_name.assign(text, result.ptr);
+  // The rest through the C library in the "C" locale: the C++ library's routine for a precision
+  // would map much of its code and tables back for the rest of the game.
+  locale_t const previous = s_cNumbers ? uselocale(s_cNumbers) : locale_t(0);
+  int const length = std::snprintf(text, sizeof text, "%.5g", value);
+  if (s_cNumbers)
+    uselocale(previous);
+  assert(length > 0 && static_cast<std::size_t>(length) < sizeof text);
+  d_name.assign(text, static_cast<std::size_t>(length));
 }
 
 rf<Predicate> const& Predicate::push(rf<Predicate> const& child) {
