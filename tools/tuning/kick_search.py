@@ -41,14 +41,15 @@ STEPS = {
     "back_hip": 6, "back_knee": 8, "back_ankle": 6,
     "hit_hip": 6, "hit_knee": 6, "hit_ankle": 6,
     "t_stand": 0.05, "t_shift": 0.05, "t_back": 0.05, "t_hit": 0.05, "hold": 0.04,
-    "gain": 0.04, "kick_roll": 2,
+    "gain": 0.04, "kick_roll": 2, "lunge_hip": 4, "lunge": 3, "lunge_knee": 4, "lunge_lead": 0.03,
 }
 # With --box the search moves where the kick fires and where the player stands for it too.
 BOX_STEPS = {"box_x0": 0.01, "box_x1": 0.01, "box_y0": 0.01, "box_y1": 0.01, "req_x": 0.01, "req_y": 0.01}
 LIMITS = {"hip": (-20, 90), "back_hip": (-25, 60), "hit_hip": (10, 100), "knee": (-120, 0),
           "back_knee": (-130, 0), "hit_knee": (-60, 0), "ankle": (-40, 70), "back_ankle": (-40, 70),
           "hit_ankle": (-40, 70), "shift": (0, 20), "shift_ankle": (0, 20), "lean": (-15, 15),
-          "gain": (0.08, 0.5), "kick_roll": (-10, 15)}
+          "gain": (0.08, 0.5), "kick_roll": (-10, 15),
+          "lunge_hip": (-40, 10), "lunge": (-20, 20), "lunge_knee": (-20, 40), "lunge_lead": (0, 0.3)}
 
 
 def valid(p):
