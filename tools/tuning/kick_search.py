@@ -150,7 +150,7 @@ def main():
     ap.add_argument("--parallel", type=int, default=2)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--start", help="JSON file of numbers to start from (default: the type's best file, "
-                    "kick_best.json for type 0 and kick_best-typeN.json for type N, else BASE)")
+                    "kick_best.json for type 0 and kick_best-typeN.json for type N, else kick_best.json)")
     ap.add_argument("--box", action="store_true", help="search the kick box and standing place too")
     ap.add_argument("--write", action="store_true",
                     help="write the start into the shipped configuration: type 0's motion into "
@@ -164,7 +164,8 @@ def main():
 
     best_file = BEST if args.type == 0 else BEST.replace(".json", "-type%d.json" % args.type)
     start = dict(kickmotion.BASE)
-    path = args.start or (best_file if os.path.exists(best_file) else None)
+    # A type without numbers of its own kicks with type 0's.
+    path = args.start or next((f for f in (best_file, BEST) if os.path.exists(f)), None)
     if path:
         with open(path) as f:
             start.update(json.load(f))
