@@ -1,4 +1,5 @@
 // The kick trial: a ball placed in front of a standing player, kicked toward the opponent goal.
+#include "trials/KickWatch.hh"
 #include "trials/Steps.hh"
 
 #include <cmath>
@@ -10,10 +11,6 @@ namespace {
 constexpr double s_ballAhead = 0.2;
 constexpr double s_ballRadius = 0.042;
 constexpr double s_kickTimeLimit = 30.0;
-/// A kicked ball has moved this far and then stayed within s_still for s_restTime.
-constexpr double s_kicked = 0.3;
-constexpr double s_still = 0.01;
-constexpr double s_restTime = 1.0;
 /// A kick that ends on the ground shows within this time after the ball came to rest.
 constexpr double s_afterTime = 2.0;
 
@@ -31,18 +28,14 @@ void playKick(Arena& arena, TrialSettings const& settings, RunResult& result) {
   // The ball shows where it was put a few monitor steps later.
   arena.run(1.0, [&](Scene const& scene) { return groundDistance(scene.ball, spot) < 0.01; });
   Vec3 const start = arena.scene().ball;
-  Vec3 rest = start;
-  double restSince = arena.scene().seconds();
+  KickWatch watch(start, arena.scene().seconds());
   FallCounter falls;
   bool const kicked = arena.run(s_kickTimeLimit, [&](Scene const& scene) {
-    falls.see(robotOf(arena, player));
-    if (groundDistance(scene.ball, rest) > s_still) {
-      rest = scene.ball;
-      restSince = scene.seconds();
-    }
-    return groundDistance(rest, start) >= s_kicked && scene.seconds() - restSince >= s_restTime;
+    Robot const& robot = robotOf(arena, player);
+    falls.see(robot);
+    return watch.see(scene.ball, robot.torso, scene.seconds());
   });
-  Vec3 const end = arena.scene().ball;
+  Vec3 const end = watch.ball();
   double const distance = groundDistance(start, end);
   result.add("distance", "m", distance);
   arena.run(s_afterTime, [&](Scene const&) {
@@ -50,7 +43,7 @@ void playKick(Arena& arena, TrialSettings const& settings, RunResult& result) {
     return false;
   });
   result.add("falls", "", falls.falls());
-  if (distance >= s_kicked) {
+  if (distance >= KickWatch::kicked()) {
     // Against the way to the middle of the opponent goal.
     double const aim = std::atan2(0 - start.y, 15 - start.x);
     double const went = std::atan2(end.y - start.y, end.x - start.x);

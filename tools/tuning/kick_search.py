@@ -41,14 +41,15 @@ STEPS = {
     "back_hip": 6, "back_knee": 8, "back_ankle": 6,
     "hit_hip": 6, "hit_knee": 6, "hit_ankle": 6,
     "t_stand": 0.05, "t_shift": 0.05, "t_back": 0.05, "t_hit": 0.05, "hold": 0.04,
-    "gain": 0.04, "kick_roll": 2,
+    "gain": 0.04, "kick_roll": 2, "lunge_hip": 4, "lunge": 3, "lunge_knee": 4, "lunge_lead": 0.03,
 }
 # With --box the search moves where the kick fires and where the player stands for it too.
 BOX_STEPS = {"box_x0": 0.01, "box_x1": 0.01, "box_y0": 0.01, "box_y1": 0.01, "req_x": 0.01, "req_y": 0.01}
 LIMITS = {"hip": (-20, 90), "back_hip": (-25, 60), "hit_hip": (10, 100), "knee": (-120, 0),
           "back_knee": (-130, 0), "hit_knee": (-60, 0), "ankle": (-40, 70), "back_ankle": (-40, 70),
           "hit_ankle": (-40, 70), "shift": (0, 20), "shift_ankle": (0, 20), "lean": (-15, 15),
-          "gain": (0.08, 0.5), "kick_roll": (-10, 15)}
+          "gain": (0.08, 0.5), "kick_roll": (-10, 15),
+          "lunge_hip": (-40, 10), "lunge": (-20, 20), "lunge_knee": (-20, 40), "lunge_lead": (0, 0.3)}
 
 
 def valid(p):
@@ -149,7 +150,7 @@ def main():
     ap.add_argument("--parallel", type=int, default=2)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--start", help="JSON file of numbers to start from (default: the type's best file, "
-                    "kick_best.json for type 0 and kick_best-typeN.json for type N, else BASE)")
+                    "kick_best.json for type 0 and kick_best-typeN.json for type N, else kick_best.json)")
     ap.add_argument("--box", action="store_true", help="search the kick box and standing place too")
     ap.add_argument("--write", action="store_true",
                     help="write the start into the shipped configuration: type 0's motion into "
@@ -163,7 +164,8 @@ def main():
 
     best_file = BEST if args.type == 0 else BEST.replace(".json", "-type%d.json" % args.type)
     start = dict(kickmotion.BASE)
-    path = args.start or (best_file if os.path.exists(best_file) else None)
+    # A type without numbers of its own kicks with type 0's.
+    path = args.start or next((f for f in (best_file, BEST) if os.path.exists(f)), None)
     if path:
         with open(path) as f:
             start.update(json.load(f))

@@ -12,6 +12,9 @@ The motion (left foot kicks, the right foot stands; the right kick is its mirror
   t_back         the kicking leg lifts (hip, knee folded, ankle; a long draw back tipped it over)
   t_hit          ... and swings through (hip forward, knee straight, toes up)
   t_hit+hold     the leg comes back under the body, then the weight back to both feet
+While it swings (from lunge_lead seconds before t_hit) the standing leg may straighten its hip
+(lunge_hip, negative), knee (lunge_knee) or tilt its ankle (lunge): the body is driven forward over
+the standing foot into the kick.
 While it swings the kicking leg may roll kick_roll degrees in toward the standing foot.
 """
 import os
@@ -65,10 +68,16 @@ def render(p, side):
     lines = {}
     lines[kick["yaw"]] = [(0, 0, g)]
     lines[stand["yaw"]] = [(0, 0, g)]
-    # The standing leg holds the crouch and carries the tilt.
-    lines[stand["hip"]] = [(0, hip0, g), (end, hip0, g)]
-    lines[stand["knee"]] = [(0, p["knee"], g), (end, p["knee"], g)]
-    lines[stand["ankle"]] = [(0, p["ankle"], g), (end, p["ankle"], g)]
+    # The standing leg holds the crouch and carries the tilt; while the other leg swings it may tip
+    # the body forward over the standing foot (ankle "lunge", hip "lunge_hip"), back after the hold.
+    for joint, a0, da in (("hip", hip0, p.get("lunge_hip", 0.0)), ("knee", p["knee"], p.get("lunge_knee", 0.0)),
+                          ("ankle", p["ankle"], p.get("lunge", 0.0))):
+        if da:
+            tl = max(t2, t3 - p.get("lunge_lead", 0.0))
+            lines[stand[joint]] = [(0, a0, g), (tl, a0, g), (tl + 0.02, a0 + da, sg), (t4, a0 + da, g),
+                                   (t5, a0, g), (end, a0, g)]
+        else:
+            lines[stand[joint]] = [(0, a0, g), (end, a0, g)]
     for leg in (kick, stand):
         lines[leg["roll"]] = [(0, 0, g), (t0, 0, g), (t1, roll, g), (t5, roll, g), (t6, 0, g)]
         lines[leg["aroll"]] = [(0, 0, g), (t0, 0, g), (t1, aroll, g), (t5, aroll, g), (t6, 0, g)]
