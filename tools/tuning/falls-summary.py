@@ -5,8 +5,12 @@
 
 Counts the falls by what was around them and how they ended: near the ball (within 1 m), another
 robot within 0.7 m, walking sideways or backwards (more than 60 degrees off the facing), turning
-faster than 40 degrees a second, how the robot lay, and whether it got up (and how fast).
+faster than 40 degrees a second, how the robot lay, and whether it got up (and how fast). A fall
+within a second of the same player's last get-up ended counts as falling again at once: the get-up
+left the robot unstable, whatever the fall's other circumstances. The players with most falls (summed
+over the files) close the summary.
 """
+import collections
 import re
 import statistics
 import sys
@@ -20,12 +24,15 @@ LINE = re.compile(
 
 def main(paths):
     falls = []
+    by_file = {}
     for path in paths:
+        by_file[path] = []
         with open(path) as log:
             for line in log:
                 match = LINE.match(line)
                 if match:
                     falls.append(match.groupdict())
+                    by_file[path].append(falls[-1])
     if not falls:
         print("no falls")
         return
@@ -47,6 +54,25 @@ def main(paths):
     if ups:
         print(f"up after (s): min {min(ups):.2f}  median {statistics.median(ups):.2f}  max {max(ups):.2f}")
     share("up within 5 s", lambda f: f["end"] == "up" and float(f["down"]) <= 5)
+
+    # Each file is one match: a player's falls there are in time order.
+    again = 0
+    for path_falls in by_file.values():
+        last_up = {}
+        for fall in path_falls:
+            who = (fall["side"], fall["unum"])
+            at = float(fall["at"])
+            if who in last_up and 0 <= at - last_up[who] <= 1:
+                again += 1
+            if fall["end"] == "up":
+                last_up[who] = at + float(fall["down"])
+            else:
+                last_up.pop(who, None)
+    print(f"{'down again within 1 s of getting up':42s} {again:3d} of {count}")
+
+    players = collections.Counter((f["side"], f["unum"], f["type"]) for f in falls)
+    print("most falls: " + ", ".join(f"{side} {unum} (type {kind}) {n}"
+                                      for (side, unum, kind), n in players.most_common(5)))
 
 
 if __name__ == "__main__":
