@@ -70,7 +70,7 @@ def parse_motion(text):
 def format_motion(joints, end):
     lines = []
     for joint in sorted(joints):
-        points = ', '.join('%.2f %.0f:%.2f' % (t, a, g) for t, a, g in joints[joint])
+        points = ', '.join('%.2f %d:%.2f' % (t, round(a), g) for t, a, g in joints[joint])
         lines.append('        %d: %s;' % (joint, points))
     lines.append('        22: %.2f;' % end)
     return '\n'.join(lines)
