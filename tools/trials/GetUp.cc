@@ -10,8 +10,8 @@ namespace {
 constexpr double s_lying = 0.3;
 constexpr double s_tipTimeLimit = 20.0;
 constexpr double s_getUpTimeLimit = 30.0;
-/// Standing this long counts as up.
-constexpr double s_standingTime = 1.0;
+/// Standing this long counts as up: a get-up whose last pose the gait cannot hold falls again.
+constexpr double s_standingTime = 2.0;
 /// How high the head came is read this long after the robot lay down.
 constexpr double s_highestWithin = 10.0;
 

@@ -70,7 +70,7 @@ def parse_motion(text):
 def format_motion(joints, end):
     lines = []
     for joint in sorted(joints):
-        points = ', '.join('%.2f %.0f:%.2f' % (t, a, g) for t, a, g in joints[joint])
+        points = ', '.join('%.2f %d:%.2f' % (t, round(a), g) for t, a, g in joints[joint])
         lines.append('        %d: %s;' % (joint, points))
     lines.append('        22: %.2f;' % end)
     return '\n'.join(lines)
@@ -149,6 +149,14 @@ def perturb(joints, end, sigma, time_sigma, rng, share):
                 point[0] = round(moved[point[0]], 2)
     new_end = round(max(end + (moved[times[-1]] - times[-1]) if times else end, last + 0.1), 2)
     return out, new_end
+
+
+def scaled(joints, end, factor, after=0.0):
+    """The motion played faster (factor below 1) or slower from the key time `after` on: the time
+    past it times the factor."""
+    def moved(t):
+        return round(after + (t - after) * factor, 2) if t > after else t
+    return {j: [[moved(t), a, g] for t, a, g in pts] for j, pts in joints.items()}, moved(end)
 
 
 def trial_conf(trial, robot_type, getup_path, motions, folder):
@@ -279,6 +287,11 @@ def main():
     parser.add_argument('--own', action='store_true',
                         help='types 1-3 get a motion of their own in conf/motions-type<N>.xml')
     parser.add_argument('--measure', action='store_true', help='only measure the shipped motions')
+    parser.add_argument('--scales',
+                        help='comma-separated factors: measure the motion with every key time scaled by '
+                             'each (below 1: faster), then search from the best of them')
+    parser.add_argument('--scale-after', type=float, default=0.0,
+                        help='seconds: --scales moves only the key times after this one')
     parser.add_argument('--vorntrial', default=os.path.join(ROOT, 'build', 'tools', 'vorntrial'))
     args = parser.parse_args()
 
@@ -314,6 +327,15 @@ def main():
         note('# %s %s: start %.3f (%d/%d, median %.2f s)\n  %s' %
              (args.trial, args.motion, best_score[0], best_score[1], best_score[2], best_score[3],
               summary(best_result)))
+        for factor in [float(f) for f in args.scales.split(',')] if args.scales else []:
+            cand = scaled(joints, end, factor, args.scale_after)
+            result = play_all(cand)
+            s = score(result, args.turn, args.within)
+            better = s[0] > best_score[0]
+            note('times after %.2f s x %.2f: %.3f (%d/%d, median %.2f s)%s\n  %s' %
+                 (args.scale_after, factor, s[0], s[1], s[2], s[3], ' BEST' if better else '', summary(result)))
+            if better:
+                best, best_score = cand, s
         for candidate in range(args.candidates):
             cand = perturb(best[0], best[1], args.sigma, args.time_sigma, rng, args.share)
             result = play_all(cand)
