@@ -17,9 +17,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 /// Wall seconds without a cycle while a newcomer waits for its robot, after which it is started
-/// again, and how often.
+/// again, and how often. Under a CI's load three starts in a row have stalled: a start costs only
+/// the stall's seconds, so a few more are cheap.
 constexpr double s_joinStallSeconds = 15;
-constexpr int s_joinAttempts = 3;
+constexpr int s_joinAttempts = 5;
 
 struct JoinStalled {};
 
