@@ -3,6 +3,7 @@
 #include "Conf/Conf.hh"
 #include "Localizer/Localizer.hh"
 #include "Singleton/Singleton.hh"
+#include "Util/Util.hh"
 #include "WorldModel/WorldModel.hh"
 
 #include <cmath>
@@ -90,28 +91,20 @@ unsigned Formation::getBoundedParam(std::string const& key, unsigned low, unsign
   return static_cast<unsigned>(value);
 }
 
-namespace {
-
-nalt::Localizer const& localizer() {
-  return nalt::Singleton<nalt::Localizer>::getInstance();
-}
-
-} // namespace
-
 Eigen::Vector3d Formation::toLocalFlat(Eigen::Vector3d const& p) {
-  return localizer().globalToLocal(p, true);
+  return Util::localizer().globalToLocal(p, true);
 }
 
 Eigen::Vector3d Formation::ballGlobal() {
-  return localizer().getBall()->getPositionGlobal();
+  return Util::localizer().getBall()->getPositionGlobal();
 }
 
 Eigen::Vector3d Formation::ballLocalFlat() {
-  return localizer().getBall()->getPositionLocal(true);
+  return Util::localizer().getBall()->getPositionLocal(true);
 }
 
 Eigen::Vector3d Formation::myGlobal() {
-  return localizer().getMe()->getPositionGlobal();
+  return Util::localizer().getMe()->getPositionGlobal();
 }
 
 nalt::Types::PlayMode Formation::playMode() {

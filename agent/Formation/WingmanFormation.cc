@@ -7,20 +7,12 @@
 
 namespace vorn {
 
-namespace {
-
-nalt::Localizer const& localizer() {
-  return nalt::Singleton<nalt::Localizer>::getInstance();
-}
-
-} // namespace
-
 Eigen::Vector3d WingmanFormation::getPositionGlobal() const {
-  return localizer().localToGlobal(getPositionLocal(), true);
+  return Util::localizer().localToGlobal(getPositionLocal(), true);
 }
 
 Eigen::Vector3d WingmanFormation::getPositionLocal() const {
-  nalt::Localizer const& loc = localizer();
+  nalt::Localizer const& loc = Util::localizer();
   Eigen::Vector3d const forward = loc.getForwardDirLocal();
   Eigen::Vector3d const right = loc.getRightDirLocal();
   Eigen::Vector3d const ball = ballLocalFlat();
@@ -37,7 +29,7 @@ Eigen::Vector3d WingmanFormation::getPositionLocal() const {
 }
 
 Eigen::Vector3d WingmanFormation::getFaceDirectionLocal() const {
-  return localizer().getTheirGoalMidpointLocal();
+  return Util::localizer().getTheirGoalMidpointLocal();
 }
 
 } // namespace vorn

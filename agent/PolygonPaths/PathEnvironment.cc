@@ -11,10 +11,6 @@ namespace {
 
 typedef PathEnvironment::Point Point;
 
-double cross(Point const& a, Point const& b) {
-  return a.x() * b.y() - a.y() * b.x();
-}
-
 /// Twice the signed area: positive for counter-clockwise corners.
 double doubleArea(std::vector<Point> const& corners) {
   double sum = 0;

@@ -95,6 +95,11 @@ private:
   std::vector<Point> d_polygonCorners;
 };
 
+/// The z of the cross product of two vectors of the plane: positive when b turns left of a.
+inline double cross(PathEnvironment::Point const& a, PathEnvironment::Point const& b) {
+  return a.x() * b.y() - a.y() * b.x();
+}
+
 } // namespace vorn
 
 #endif

@@ -6,10 +6,6 @@ namespace vorn {
 
 namespace {
 
-double cross(PathEnvironment::Point const& a, PathEnvironment::Point const& b) {
-  return a.x() * b.y() - a.y() * b.x();
-}
-
 // The first two nodes of a search are its start and its finish; corners follow.
 constexpr int START = 0;
 constexpr int FINISH = 1;

@@ -10,11 +10,11 @@
 
 namespace vorn {
 
-namespace {
-
-nalt::Localizer const& localizer() {
+nalt::Localizer const& Util::localizer() {
   return nalt::Singleton<nalt::Localizer>::getInstance();
 }
+
+namespace {
 
 // The localiser never marks the agent's own record alive; the agent is where it thinks it is.
 bool counts(nalt::DynamicObjectInfo const& record) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace nalt {
+class Localizer;
+}
+
 namespace vorn {
 
 /// Shared algorithms of the player: field tests and clamps, small geometry, questions about the other
@@ -80,6 +84,9 @@ public:
   static Eigen::Vector3d getBallGT(bool flat);
 
   // --- Players ------------------------------------------------------------------------------------
+  /// The localiser, from its singleton.
+  static nalt::Localizer const& localizer();
+
   // The alive records of a list count, and the agent's own record, which the localiser never marks
   // alive, counts at its own estimated pose. Distances are in the ground plane.
 

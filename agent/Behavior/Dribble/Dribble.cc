@@ -18,10 +18,6 @@ namespace vorn {
 
 namespace {
 
-nalt::Localizer const& localizer() {
-  return nalt::Singleton<nalt::Localizer>::getInstance();
-}
-
 Eigen::Vector3d flat(Eigen::Vector3d v) {
   v.z() = 0;
   return v;
@@ -31,13 +27,13 @@ Eigen::Vector4d const targetColour(0.8, 0.2, 0.6, 1);
 
 void drawCircle(Eigen::Vector3d const& local, char const* name) {
   nalt::SDebugger::getInstance().draw(
-      new nalt::Circle(localizer().localToGlobal(local, true), 0.1, targetColour, name, 2));
+      new nalt::Circle(Util::localizer().localToGlobal(local, true), 0.1, targetColour, name, 2));
 }
 
 void drawSegment(Eigen::Vector3d const& from, Eigen::Vector3d const& to, char const* name, float thickness) {
-  nalt::SDebugger::getInstance().draw(new nalt::LineSegment(localizer().localToGlobal(from, true),
-                                                            localizer().localToGlobal(to, true), targetColour,
-                                                            name, thickness));
+  nalt::SDebugger::getInstance().draw(new nalt::LineSegment(Util::localizer().localToGlobal(from, true),
+                                                            Util::localizer().localToGlobal(to, true),
+                                                            targetColour, name, thickness));
 }
 
 } // namespace
@@ -56,7 +52,7 @@ nalt::ConfidenceInterval Dribble::getCapability(nalt::rf<nalt::StateNode>, nalt:
 }
 
 Eigen::Vector3d Dribble::aim(Eigen::Vector3d const& ball) const {
-  nalt::Localizer const& loc = localizer();
+  nalt::Localizer const& loc = Util::localizer();
   double half = nalt::SWorldModel::getInstance().getFieldLength() / 2;
   Eigen::Vector3d ballGlobal = loc.getBall()->getPositionGlobal(true);
   // By their end line beside the goal there is no way on: bring the ball back in front of the goal.
@@ -115,7 +111,7 @@ Eigen::Vector3d Dribble::aim(Eigen::Vector3d const& ball) const {
 }
 
 nalt::rf<nalt::StateNode> Dribble::generateGoal(unsigned, unsigned) {
-  nalt::Localizer const& loc = localizer();
+  nalt::Localizer const& loc = Util::localizer();
   Eigen::Vector3d ball = loc.getBall()->getPositionLocal(true);
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
   Eigen::Vector3d target = aim(ball);

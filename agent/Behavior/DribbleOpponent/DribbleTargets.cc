@@ -19,12 +19,8 @@ namespace vorn {
 
 namespace {
 
-nalt::Localizer const& localizer() {
-  return nalt::Singleton<nalt::Localizer>::getInstance();
-}
-
 Eigen::Vector3d flatLocal(nalt::Types::Object object) {
-  return localizer().getObject(object)->getPositionLocal(true);
+  return Util::localizer().getObject(object)->getPositionLocal(true);
 }
 
 double azimuthOf(Eigen::Vector3d const& local) {
@@ -55,7 +51,7 @@ bool DribbleOpponent::checkThroughBall(Eigen::Vector3d& target, bool& turnFirst)
   using T = nalt::Types;
   if (!d_enableTb)
     return false;
-  nalt::Localizer const& loc = localizer();
+  nalt::Localizer const& loc = Util::localizer();
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
   Eigen::Vector3d restGlobal = Predictor::ballEndPosGlobal(true);
   if (restGlobal.x() < 0)
@@ -128,7 +124,7 @@ bool DribbleOpponent::checkToGoal(Eigen::Vector3d& target, bool& turnFirst) {
   Eigen::Vector3d rest = Predictor::ballEndPosGlobal(true);
   if (world.getFieldLength() / 2 - rest.x() < d_toGoalDist ||
       world.getFieldWidth() / 2 - std::fabs(rest.y()) < 1.0) {
-    target = localizer().getTheirGoalMidpointLocal();
+    target = Util::localizer().getTheirGoalMidpointLocal();
     target.z() = 0;
     turnFirst = true;
     return true;
@@ -137,7 +133,7 @@ bool DribbleOpponent::checkToGoal(Eigen::Vector3d& target, bool& turnFirst) {
 }
 
 bool DribbleOpponent::checkAvoidOpponent(Eigen::Vector3d& target, bool& turnFirst) {
-  nalt::Localizer const& loc = localizer();
+  nalt::Localizer const& loc = Util::localizer();
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
   Eigen::Vector3d restGlobal = loc.localToGlobal(rest, true);
 
