@@ -9,8 +9,8 @@
 // one server message a line. As in the run, messages are read until a shirt number is known or ten
 // were counted, then the player starts up and every further line is one cycle (at most s_maxCycles).
 //
-// Every input starts the player afresh (its start-up runs again; the configuration is parsed only when
-// the choice changes), so that a finding replays alone. The data link's connection attempt is refused
+// Every input starts the player afresh (its start-up runs again; each configuration is parsed once), so
+// that a finding replays alone. The data link's connection attempt is refused
 // here without reaching the network: a collector another program runs on this machine must not see
 // the fuzzer.
 //
@@ -185,14 +185,23 @@ void perceive(nalt::PortableParser& parser, std::uint8_t const* line, std::size_
   });
 }
 
-/// The configuration of the input's choice, parsed again only when the choice changes.
+/// The configuration of the input's choice. Each is read once and kept, with what was asked of it, while
+/// the other one is in use: inputs switch between them at will, and reading the file and answering
+/// each behaviour's queries afresh would cost most of an input.
 void useConfiguration(bool teamPlay) {
   static int s_loaded = -1;
+  static nalt::Conf* s_other = nullptr;
   if (s_loaded == int(teamPlay))
     return;
-  nalt::SConf::initialize();
-  if (teamPlay)
-    nalt::SConf::getInstance().parseConf(std::string(NALT_TEST_DATA_DIR) + "/teamplay/team.xml");
+  nalt::Conf* const chosen = s_other;
+  s_other = nalt::SConf::exchange(nullptr);
+  if (chosen) {
+    nalt::SConf::exchange(chosen);
+  } else {
+    nalt::SConf::initialize();
+    if (teamPlay)
+      nalt::SConf::getInstance().parseConf(std::string(NALT_TEST_DATA_DIR) + "/teamplay/team.xml");
+  }
   s_loaded = teamPlay;
 }
 

@@ -69,7 +69,7 @@ void BehaviorTree::create() {
     throw std::runtime_error("(BehaviorTree::create) Behavior tree " + d_id + " does not exist!");
   if (trees.size() > 1)
     throw std::runtime_error("(BehaviorTree::create) Multiple behavior trees with id " + d_id);
-  XMLNodeSet wins = conf.selectXPath(behaviorXPath("win"));
+  XMLNodeSet wins = conf.selectKept(behaviorXPath("win"));
   if (wins.empty())
     throw std::runtime_error("(BehaviorTree::create) Behavior tree " + d_id + " has no win behavior!");
   if (wins.size() > 1)
@@ -137,7 +137,7 @@ void BehaviorTree::addChildren(rf<Behavior> const& behavior, XMLNode const& slot
     checkId(refid, "behavior id " + refid + " in behavior tree " + d_id);
 
     std::string xpath = behaviorXPath(refid);
-    XMLNodeSet found = SConf::getInstance().selectXPath(xpath);
+    XMLNodeSet found = SConf::getInstance().selectKept(xpath);
     if (found.size() > 1)
       throw std::runtime_error("(BehaviorTree::create) '" + xpath +
                                "' found multiple times in behavior tree " + d_id + ".");

@@ -48,10 +48,7 @@ Conf::Conf(std::string const& file) : Conf(Empty()) {
 }
 
 Conf::~Conf() {
-  if (d_xpathContext)
-    xmlXPathFreeContext(d_xpathContext);
-  if (d_doc)
-    xmlFreeDoc(d_doc);
+  freeDocument();
   if (--s_liveConfs == 0)
     xmlCleanupParser();
 }
@@ -80,10 +77,7 @@ void Conf::parseConf(std::string const& file) {
   if (!context)
     throw std::bad_alloc();
 
-  if (d_xpathContext)
-    xmlXPathFreeContext(d_xpathContext);
-  if (d_doc)
-    xmlFreeDoc(d_doc);
+  freeDocument();
   d_doc = doc.release();
   d_xpathContext = context.release();
   d_released = false;
@@ -91,13 +85,18 @@ void Conf::parseConf(std::string const& file) {
 }
 
 void Conf::release() {
+  freeDocument();
+  d_released = true;
+}
+
+void Conf::freeDocument() {
+  d_kept.clear();
   if (d_xpathContext)
     xmlXPathFreeContext(d_xpathContext);
   if (d_doc)
     xmlFreeDoc(d_doc);
   d_xpathContext = nullptr;
   d_doc = nullptr;
-  d_released = true;
 }
 
 void Conf::queriedAfterRelease(std::string const& expression) const {
@@ -124,6 +123,18 @@ XMLNodeSet Conf::selectXPath(std::string const& expression) const {
   return XMLNodeSet(result);
 }
 
+XMLNodeSet Conf::selectKept(std::string const& expression) const {
+  // Without a document nothing is kept, so that each query after release is reported as such.
+  if (!d_xpathContext)
+    return selectXPath(expression);
+  auto kept = d_kept.find(expression);
+  if (kept != d_kept.end())
+    return kept->second;
+  XMLNodeSet selection = selectXPath(expression);
+  d_kept.emplace(expression, selection);
+  return selection;
+}
+
 XMLNode Conf::getParam(std::string const& name) const {
   return selectXPath("/conf/parameters/" + name).front();
 }
@@ -135,8 +146,8 @@ XMLNode Conf::getParam(std::string const& playerClass, std::string const& behavi
 
 XMLNodeSet Conf::getParams(std::string const& tree, std::string const& behavior,
                            std::string const& path) const {
-  return selectXPath("/conf/behavior-tree[@id='" + tree + "']/behaviors/behavior[@id='" + behavior +
-                     "']/param" + path);
+  return selectKept("/conf/behavior-tree[@id='" + tree + "']/behaviors/behavior[@id='" + behavior +
+                    "']/param" + path);
 }
 
 XMLNode Conf::getSection(std::string const& gameState, std::string const& name) const {

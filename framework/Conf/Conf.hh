@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 namespace nalt {
 
@@ -53,7 +54,12 @@ public:
   XMLNode getParam(std::string const& name) const;
   /// First node of "/conf/player-class[@id=" + playerClass + "]/behavior[@id=" + behavior + "]/param".
   XMLNode getParam(std::string const& playerClass, std::string const& behavior) const;
-  /// "/conf/behavior-tree[@id='tree']/behaviors/behavior[@id='behavior']/param" + path.
+  /// As selectXPath, but the selection is kept until the document changes and handed out again: for
+  /// the queries each build of the behaviour trees repeats.
+  XMLNodeSet selectKept(std::string const& expression) const;
+
+  /// "/conf/behavior-tree[@id='tree']/behaviors/behavior[@id='behavior']/param" + path, kept as by
+  /// selectKept.
   XMLNodeSet getParams(std::string const& tree, std::string const& behavior, std::string const& path) const;
   /// The first child `name` of the root's first "gamestate" child whose "id" is `gameState`.
   XMLNode getSection(std::string const& gameState, std::string const& name) const;
@@ -88,11 +94,14 @@ public:
 private:
   /// After release: reports the first query.
   void queriedAfterRelease(std::string const& expression) const;
+  /// Lets the document and what was kept of it go.
+  void freeDocument();
 
   xmlDocPtr d_doc;
   xmlXPathContextPtr d_xpathContext;
   bool d_released = false;
   mutable bool d_reported = false;
+  mutable std::unordered_map<std::string, XMLNodeSet> d_kept;
 };
 
 typedef Singleton<Conf> SConf;

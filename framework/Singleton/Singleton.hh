@@ -30,6 +30,14 @@ public:
 
   static bool isInitialized() { return s_instance != nullptr; }
 
+  /// Puts `instance` (may be null) in the slot, which owns it from now on, and hands back the one
+  /// that was there, now the caller's: for a program that keeps more than one and switches.
+  static T* exchange(T* instance) {
+    T* old = s_instance;
+    s_instance = instance;
+    return old;
+  }
+
   /// Ends the instance and leaves the slot empty.
   static void destroy() {
     T* old = s_instance;

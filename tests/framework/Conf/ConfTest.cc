@@ -109,11 +109,15 @@ TEST(ConfEmpty, QueriesAnswerEmptyWithoutADocument) {
 }
 
 TEST_F(ConfTest, ParsingASecondFileReplacesTheFirst) {
+  // Selections kept from the first document are not answers about the second.
+  ASSERT_EQ(conf.getParams("attacker", "win", "/speed").size(), 1u);
   conf.parseConf(confPath("second.xml"));
   EXPECT_EQ(conf.getParam<double>("/fieldlength", 30), 9);
   EXPECT_TRUE(conf.selectXPath("/conf/behavior-tree").empty());
+  EXPECT_TRUE(conf.getParams("attacker", "win", "/speed").empty());
   conf.parseConf(confPath("main.xml"));
   EXPECT_EQ(conf.getParam<double>("/fieldlength", 30), 30.5);
+  EXPECT_EQ(conf.getParams("attacker", "win", "/speed").front().getContent(), "0.7");
 }
 
 TEST_F(ConfTest, BadFilesThrowAndKeepThePreviousDocument) {
@@ -179,6 +183,7 @@ TEST(ConfBuiltin, FoundFromAnyWorkingDirectory) {
 }
 
 TEST_F(ConfTest, ReleasedConfigurationAnswersEmptyAndReportsTheFirstQueryOnly) {
+  ASSERT_EQ(conf.getParams("attacker", "win", "/speed").size(), 1u);
   conf.release();
   EXPECT_FALSE(conf.isLoaded());
   testing::internal::CaptureStderr();

@@ -38,6 +38,23 @@ TEST(Singleton, InitializeReplacesTheInstance) {
   EXPECT_FALSE(S::isInitialized());
 }
 
+TEST(Singleton, ExchangeHandsOverTheInstanceWithoutEndingIt) {
+  using S = nalt::Singleton<Base>;
+  S::initialize();
+  Base* first = &S::getInstance();
+  Derived* second = new Derived;
+  int before = Base::destroyed;
+  EXPECT_EQ(first, S::exchange(second));
+  EXPECT_EQ(before, Base::destroyed);
+  EXPECT_EQ(second, &S::getInstance());
+  EXPECT_EQ(second, S::exchange(first));
+  EXPECT_EQ(first, &S::getInstance());
+  delete second;
+  EXPECT_EQ(first, S::exchange(nullptr));
+  EXPECT_FALSE(S::isInitialized());
+  delete first;
+}
+
 struct Throwing {
   Throwing() { throw std::runtime_error("no"); }
 };
