@@ -201,6 +201,7 @@ void useConfiguration(bool teamPlay) {
     nalt::SConf::initialize();
     if (teamPlay)
       nalt::SConf::getInstance().parseConf(std::string(NALT_TEST_DATA_DIR) + "/teamplay/team.xml");
+    nalt::SConf::getInstance().keepSelections(true);
   }
   s_loaded = teamPlay;
 }

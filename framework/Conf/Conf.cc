@@ -125,7 +125,7 @@ XMLNodeSet Conf::selectXPath(std::string const& expression) const {
 
 XMLNodeSet Conf::selectKept(std::string const& expression) const {
   // Without a document nothing is kept, so that each query after release is reported as such.
-  if (!d_xpathContext)
+  if (!d_xpathContext || !d_keepSelections)
     return selectXPath(expression);
   auto kept = d_kept.find(expression);
   if (kept != d_kept.end())
@@ -133,6 +133,12 @@ XMLNodeSet Conf::selectKept(std::string const& expression) const {
   XMLNodeSet selection = selectXPath(expression);
   d_kept.emplace(expression, selection);
   return selection;
+}
+
+void Conf::keepSelections(bool keep) {
+  d_keepSelections = keep;
+  if (!keep)
+    d_kept.clear();
 }
 
 XMLNode Conf::getParam(std::string const& name) const {

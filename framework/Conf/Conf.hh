@@ -54,9 +54,13 @@ public:
   XMLNode getParam(std::string const& name) const;
   /// First node of "/conf/player-class[@id=" + playerClass + "]/behavior[@id=" + behavior + "]/param".
   XMLNode getParam(std::string const& playerClass, std::string const& behavior) const;
-  /// As selectXPath, but the selection is kept until the document changes and handed out again: for
-  /// the queries each build of the behaviour trees repeats.
+  /// As selectXPath, but while keepSelections is on the selection is kept until the document changes
+  /// and handed out again: for the queries each build of the behaviour trees repeats.
   XMLNodeSet selectKept(std::string const& expression) const;
+  /// Turns keeping selectKept's selections on or off (off by default; off drops what was kept). For a
+  /// caller that builds the trees again and again: a player builds them once, and selections kept
+  /// among its trees' allocations left about half a megabyte of its heap resident after release.
+  void keepSelections(bool keep);
 
   /// "/conf/behavior-tree[@id='tree']/behaviors/behavior[@id='behavior']/param" + path, kept as by
   /// selectKept.
@@ -101,6 +105,7 @@ private:
   xmlXPathContextPtr d_xpathContext;
   bool d_released = false;
   mutable bool d_reported = false;
+  bool d_keepSelections = false;
   mutable std::unordered_map<std::string, XMLNodeSet> d_kept;
 };
 

@@ -42,7 +42,8 @@ std::string quietError(F load) {
 
 class ConfTest : public testing::Test {
 protected:
-  ConfTest() : conf(confPath("main.xml")) {}
+  // Kept selections on, so that a stale one shows as a wrong answer after a new file or a release.
+  ConfTest() : conf(confPath("main.xml")) { conf.keepSelections(true); }
   Conf conf;
 };
 
