@@ -2,6 +2,7 @@
 
 #include "Clock/Clock.hh"
 
+#include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <set>
@@ -82,7 +83,21 @@ Behavior::Behavior(std::string const& type, std::string const& id, std::string b
 
 Behavior::Behavior(std::string const& type, std::string const& id) : Behavior(type, id, std::string()) {}
 
-Behavior::~Behavior() = default;
+Behavior::~Behavior() {
+  // Children that outlive this behaviour (held by another one too) must not reach back to it.
+  if (!d_tree)
+    return;
+  for (rf<AST::Node> const& step : *d_tree)
+    for (rf<AST::Node> const& slot : *step)
+      for (rf<AST::Node> const& node : *slot) {
+        // A tree may hold other nodes where behaviours belong (an error its update reports).
+        auto const* held = dynamic_cast<BehaviorNode const*>(node.get());
+        if (!held || !held->d_behavior)
+          continue;
+        std::vector<Behavior*>& parents = held->d_behavior->d_parents;
+        parents.erase(std::remove(parents.begin(), parents.end(), this), parents.end());
+      }
+}
 
 namespace {
 
@@ -124,6 +139,7 @@ ConfidenceInterval Behavior::getCapability(rf<StateNode>, rf<StateNode>) {
 void Behavior::constructed() {}
 
 ConfidenceInterval Behavior::setGoal(rf<StateNode> goal) {
+  touch();
   rf<StateNode> state = getCurrentState();
   assert(goal && "g");
   ConfidenceInterval capability = getCapability(state, goal);
@@ -145,6 +161,9 @@ void Behavior::addToSlot(rf<Behavior> child, unsigned step, unsigned slot) {
   if (slot >= stepNode->size())
     throw std::runtime_error("Not enough slots trying to add " + child->d_id + " to " + d_id);
   stepNode->getChild(slot)->addChild(node);
+  child->d_parents.push_back(this);
+  // A reset of this one must reach the newcomer.
+  touch();
 }
 
 void Behavior::buildStepTree(std::vector<unsigned> const& slotsPerStep) {
@@ -158,11 +177,14 @@ void Behavior::buildStepTree(std::vector<unsigned> const& slotsPerStep) {
 }
 
 void Behavior::update() {
+  touch();
   double now = Singleton<Clock>::getInstance().getTime();
   d_keepLastChosen = false;
   for (rf<Behavior> const& child : d_lastChosen) {
-    if (now > child->d_lastUpdate)
+    if (now > child->d_lastUpdate) {
+      child->touch();
       child->update();
+    }
     if (child->d_commit && child->d_committed)
       d_keepLastChosen = true;
   }

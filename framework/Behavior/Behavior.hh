@@ -113,6 +113,22 @@ public:
   double d_capableHigh;
   /// Whether s_actionCommandBehaviors holds this behaviour: most resets then need no search.
   bool d_commandListed = false;
+  /// Whether this behaviour and every one below it are as reset() left them, so that resetting it
+  /// again would change nothing: the choices not taken in a cycle are whole subtrees that have not
+  /// run since their last reset, and would otherwise be walked through every cycle.
+  bool d_resetDone = false;
+  /// The behaviours with this one in a slot (a behaviour may serve in several).
+  std::vector<Behavior*> d_parents;
+
+  /// Marks that this behaviour's state may leave the reset state: for it and every behaviour above
+  /// it, a reset has work to do again. Called on the way into update, setGoal and achieveGoal.
+  void touch() {
+    if (!d_resetDone)
+      return;
+    d_resetDone = false;
+    for (Behavior* parent : d_parents)
+      parent->touch();
+  }
 
   /// Behaviours whose achieveGoal is running, outermost first.
   static std::list<rf<Behavior>> s_behStack;
@@ -144,6 +160,8 @@ private:
   /// Runs one capable child per slot; on failure resets the whole step and forgets its choices.
   bool runStep(AST::Node& step, bool report);
   void resetStep(AST::Node& step);
+  /// Resets child unless nothing has happened to it since its last reset.
+  static void resetChild(Behavior& child);
   /// Publishes a progress event with this message; nothing is made when nobody listens.
   void publishMessage(char const* message);
   /// Publishes the success of achieveGoal on both signals, to those that listen.

@@ -31,8 +31,10 @@ Behavior& behaviorOf(rf<AST::Node> const& node) {
 }
 
 void refresh(Behavior& child, double time) {
-  if (time > child.d_lastUpdate)
+  if (time > child.d_lastUpdate) {
+    child.touch();
     child.update();
+  }
 }
 
 /// Entries that have left the stack of running behaviours, kept for the next behaviour to enter:
@@ -169,6 +171,7 @@ rf<AST::Node> Behavior::getStep(int step) const {
 }
 
 bool Behavior::achieveGoal() {
+  touch();
   if (progressHeard())
     publishProgress(new AchieveGoalStartEvent(d_type, d_id));
   StackEntry entry(this);
@@ -242,7 +245,10 @@ bool Behavior::runStep(AST::Node& step, bool report) {
     Behavior* chosen = nullptr;
     for (rf<AST::Node> const& node : *slot) {
       Behavior& child = behaviorOf(node);
-      if (child.d_capability.isCapable() && child.achieveGoal()) {
+      if (!child.d_capability.isCapable())
+        continue;
+      child.touch();
+      if (child.achieveGoal()) {
         chosen = &child;
         d_lastChosen.push_back(&child);
         break;
@@ -250,7 +256,7 @@ bool Behavior::runStep(AST::Node& step, bool report) {
     }
     for (rf<AST::Node> const& node : *slot)
       if (&behaviorOf(node) != chosen)
-        behaviorOf(node).reset();
+        resetChild(behaviorOf(node));
     if (!chosen) {
       if (report)
         publishMessage(": no behavior ran succesfully");
@@ -266,7 +272,12 @@ bool Behavior::runStep(AST::Node& step, bool report) {
 void Behavior::resetStep(AST::Node& step) {
   for (rf<AST::Node> const& slot : step)
     for (rf<AST::Node> const& node : *slot)
-      behaviorOf(node).reset();
+      resetChild(behaviorOf(node));
+}
+
+void Behavior::resetChild(Behavior& child) {
+  if (!child.d_resetDone)
+    child.reset();
 }
 
 bool Behavior::doCurrentStep() {
@@ -339,8 +350,10 @@ bool Behavior::doLastChosen() {
           continue;
         refresh(child, time);
         child.setGoal(goal);
-        if (result)
+        if (result) {
+          child.touch();
           result = child.achieveGoal();
+        }
       }
     }
     return result;
@@ -357,10 +370,10 @@ void Behavior::reset() {
     d_curStep = -1;
     // Nothing is chosen any more, so there is no choice to keep.
     d_keepLastChosen = false;
-    if (!d_tree)
-      return;
-    for (rf<AST::Node> const& step : *d_tree)
-      resetStep(*step);
+    if (d_tree)
+      for (rf<AST::Node> const& step : *d_tree)
+        resetStep(*step);
+    d_resetDone = true;
   } catch (NaltException* e) {
     NALT_PASS_ON(e);
   }

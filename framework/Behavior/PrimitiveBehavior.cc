@@ -8,6 +8,7 @@ rf<StateNode> PrimitiveBehavior::generateGoal(unsigned, unsigned) {
 
 void PrimitiveBehavior::reset() {
   removeActionCommand(this);
+  d_resetDone = true;
 }
 
 void PrimitiveBehavior::issue(rf<Action> const& command) {

@@ -18,7 +18,10 @@ public:
 
   /// A leaf has no children to give goals to.
   rf<StateNode> generateGoal(unsigned step, unsigned slot) override;
-  bool achieveGoal() override { return run(); }
+  bool achieveGoal() override {
+    touch();
+    return run();
+  }
   /// Withdraws a command produced in this cycle: a leaf in an abandoned step sends nothing.
   void reset() override;
 

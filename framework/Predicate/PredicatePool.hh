@@ -34,8 +34,13 @@ public:
   std::size_t size() const { return d_kept.size(); }
 
 private:
-  /// Keeps the children of a kept predicate that nobody else holds, and theirs, emptied.
+  /// Keeps the children of a kept predicate that nobody else holds (to be emptied in turn) and
+  /// empties it.
   void keepChildren(Predicate& kept);
+
+  /// How far ahead the pool asks memory for the predicates it will touch: in the queue of
+  /// recycle and among those make hands out.
+  static constexpr std::size_t s_lookAhead = 8;
 
   std::vector<rf<Predicate>> d_kept;
 };

@@ -82,8 +82,12 @@ void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
     if (player->status == Player::Status::Playing && atKickOff.count(player.get()) &&
         player->process->running()) {
       Usage const now = usageOf(player->process->pid());
-      if (cycles > 0)
-        figures.cpuPerCycleMs = (now.cpuSeconds - atKickOff[player.get()].cpuSeconds) / cycles * 1000;
+      Usage const& then = atKickOff[player.get()];
+      if (cycles > 0) {
+        figures.cpuPerCycleMs = (now.cpuSeconds - then.cpuSeconds) / cycles * 1000;
+        figures.systemPerCycleMs = (now.systemSeconds - then.systemSeconds) / cycles * 1000;
+        figures.waitsPerCycle = (now.waits - then.waits) / cycles;
+      }
       figures.residentMiB = now.residentMiB;
     } else {
       ++stopped;

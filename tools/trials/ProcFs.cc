@@ -47,11 +47,15 @@ Usage usageOf(pid_t pid) {
   unsigned long long const stime = std::strtoull(fields[12].c_str(), nullptr, 10);
   std::string text;
   long const ticks = sysconf(_SC_CLK_TCK);
-  usage.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(ticks > 0 ? ticks : 100);
+  double const perSecond = static_cast<double>(ticks > 0 ? ticks : 100);
+  usage.cpuSeconds = static_cast<double>(utime + stime) / perSecond;
+  usage.systemSeconds = static_cast<double>(stime) / perSecond;
   std::ifstream status(procPath(pid, "status"));
   while (std::getline(status, text))
     if (text.rfind("VmRSS:", 0) == 0)
       usage.residentMiB = std::strtod(text.c_str() + 6, nullptr) / 1024.0;
+    else if (text.rfind("voluntary_ctxt_switches:", 0) == 0)
+      usage.waits = std::strtod(text.c_str() + 24, nullptr);
   return usage;
 }
 

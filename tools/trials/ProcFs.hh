@@ -17,6 +17,10 @@ std::vector<std::string> statFields(pid_t pid);
 struct Usage {
   /// CPU time in user and system mode, every thread's, in seconds.
   double cpuSeconds = 0;
+  /// Of it in system mode (the kernel's work for it), in seconds.
+  double systemSeconds = 0;
+  /// Times it gave up the processor to wait (a blocking read each), main thread's.
+  double waits = 0;
   /// Resident memory now, in MiB.
   double residentMiB = 0;
 };

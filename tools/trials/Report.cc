@@ -68,13 +68,17 @@ std::string runLine(Trial const& trial, int run, int runs, RunResult const& resu
 
 std::string playerTable(RunResult const& result) {
   std::ostringstream table;
-  table << "  player        type  status    falls  get-ups  longest down  CPU ms/cycle  resident MiB\n";
+  table << "  player        type  status    falls  get-ups  longest down  CPU ms/cycle  system ms  "
+           "waits/cycle  "
+           "resident MiB\n";
   for (PlayerFigures const& player : result.players) {
     table << "  " << padded(player.label, 14) << padded(std::to_string(player.type), 6)
           << padded(player.status, 10) << padded(std::to_string(player.falls), 7)
           << padded(std::to_string(player.getUps), 9)
           << padded(player.falls == 0 ? "-" : printed("%.1f s", player.longestDownSeconds), 14)
           << padded(player.cpuPerCycleMs < 0 ? "-" : printed("%.3f", player.cpuPerCycleMs), 14)
+          << padded(player.systemPerCycleMs < 0 ? "-" : printed("%.3f", player.systemPerCycleMs), 11)
+          << padded(player.waitsPerCycle < 0 ? "-" : printed("%.2f", player.waitsPerCycle), 13)
           << (player.residentMiB < 0 ? "-" : printed("%.1f", player.residentMiB));
     if (!player.what.empty())
       table << "  " << player.what;
@@ -161,6 +165,11 @@ void CsvWriter::write(Trial const& trial, int run, RunResult const& result) {
         player.status + (player.what.empty() ? "" : ": " + player.what));
     if (player.cpuPerCycleMs >= 0)
       row(trial.name, run, player.label, "cpu per cycle", printed("%.6g", player.cpuPerCycleMs), "ms", "");
+    if (player.systemPerCycleMs >= 0)
+      row(trial.name, run, player.label, "system cpu per cycle", printed("%.6g", player.systemPerCycleMs),
+          "ms", "");
+    if (player.waitsPerCycle >= 0)
+      row(trial.name, run, player.label, "waits per cycle", printed("%.6g", player.waitsPerCycle), "", "");
     if (player.residentMiB >= 0)
       row(trial.name, run, player.label, "resident memory", printed("%.6g", player.residentMiB), "MiB", "");
   }

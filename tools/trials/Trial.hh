@@ -55,6 +55,10 @@ struct PlayerFigures {
   double longestDownSeconds = 0;
   /// CPU time per server cycle while the game ran, in milliseconds; negative when unknown.
   double cpuPerCycleMs = -1;
+  /// Of it in system mode, in milliseconds; negative when unknown.
+  double systemPerCycleMs = -1;
+  /// Waits for the processor given up per server cycle (one per blocking read that waited).
+  double waitsPerCycle = -1;
   /// Resident memory at the end, in MiB; negative when unknown.
   double residentMiB = -1;
 };

@@ -78,11 +78,12 @@ TEST_F(EngineTest, SlotRunsTheFirstCapableChildThatSucceeds) {
        {1, 0},
        true,
        ok},
+      // Reset with the slot, the step's reset finds nothing left to do.
       {"none succeeds: slot and step reset",
        {{"a", {0.6, 0}, false}, {"b", {0.4, 0.2}, false}},
        {"a", "b"},
        {"a", "b"},
-       {2, 2},
+       {1, 1},
        false,
        notRan},
       {"not capable passed over",
@@ -399,6 +400,47 @@ TEST_F(EngineTest, OtherExceptionsPassUnchangedAndUnwindTheStack) {
     EXPECT_STREQ("plain thrower", e.what());
   }
   EXPECT_TRUE(Behavior::s_behStack.empty());
+}
+
+// A choice not taken is reset every cycle; what lies below it and has not run since its last reset
+// is left alone. A behaviour serving under two parents is still reset through either once it ran
+// under the other, and outliving one parent does not reach back to it.
+TEST_F(EngineTest, ResetsSkipOnlyWhatHasNotRunSinceTheLastReset) {
+  rf<Scripted> root = make("root", {1});
+  rf<Scripted> taken = leaf("taken", {0.9, 0.2});
+  rf<Scripted> passed = make("passed", {1});
+  rf<Scripted> below = leaf("below");
+  root->addToSlot(taken, 0, 0);
+  root->addToSlot(passed, 0, 0);
+  passed->addToSlot(below, 0, 0);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(cycle(root));
+  EXPECT_EQ(3, passed->d_resets);
+  EXPECT_EQ(1, below->d_resets);
+
+  rf<Scripted> other = make("other", {1});
+  other->addToSlot(below, 0, 0);
+  EXPECT_TRUE(cycle(other));
+  EXPECT_EQ(std::vector<std::string>{"below"}, d_runs);
+  root->reset();
+  EXPECT_EQ(2, below->d_resets);
+  EXPECT_EQ(4, passed->d_resets);
+  // Nothing ran since: a second reset of the root has nothing to do below it.
+  root->reset();
+  EXPECT_EQ(2, below->d_resets);
+
+  rf<Scripted> held = leaf("held");
+  {
+    rf<Scripted> gone = make("gone", {1});
+    gone->addToSlot(held, 0, 0);
+    gone->reset();
+    other->addToSlot(held, 0, 0);
+  }
+  below->d_cap = {0, 0.2};
+  EXPECT_TRUE(cycle(other));
+  EXPECT_EQ(std::vector<std::string>{"held"}, d_runs);
+  other->reset();
+  EXPECT_EQ(2, held->d_resets);
 }
 
 TEST_F(EngineTest, ResetAnnotatesOncePerLevel) {
