@@ -103,6 +103,18 @@ void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
            "0.5 s, how it ended, play mode\n";
     for (FallRecord const& fall : tally.falls())
       log << describe(fall) << "\n";
+    // The play mode changes and the ball's runs, in the order they came.
+    std::ofstream play(settings.logFolder + "/play.txt", std::ios::trunc);
+    play << "# seconds since kick-off; play modes with the score; runs of the ball from rest to rest with "
+            "the robot nearest where it started\n";
+    std::size_t run = 0;
+    for (ModeChange const& change : tally.modes()) {
+      for (; run < tally.ballMoves().size() && tally.ballMoves()[run].at < change.at; ++run)
+        play << describe(tally.ballMoves()[run]) << "\n";
+      play << describe(change) << "\n";
+    }
+    for (; run < tally.ballMoves().size(); ++run)
+      play << describe(tally.ballMoves()[run]) << "\n";
   }
 }
 
