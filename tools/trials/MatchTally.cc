@@ -20,6 +20,9 @@ constexpr int s_ballStillScenes = 5;
 constexpr double s_ballMinRun = 0.2;
 /// Further than the ball rolls between two monitor messages: the referee placed it.
 constexpr double s_ballJump = 1.0;
+/// Seconds between two snapshots of the ball and the robots within this many metres of it.
+constexpr double s_snapshotEvery = 5;
+constexpr double s_snapshotRadius = 4;
 
 double degrees(double radians) {
   return radians * 180 / M_PI;
@@ -70,8 +73,33 @@ std::string describe(ModeChange const& change) {
   return text;
 }
 
+std::string describe(BallSnapshot const& snapshot) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%7.2f s  ball at (%6.2f, %6.2f); near it:", snapshot.at, snapshot.ball.x,
+                snapshot.ball.y);
+  std::string line = text;
+  for (Robot const& robot : snapshot.near) {
+    std::snprintf(text, sizeof text, "  %s %d %.2f m%s", sideName(robot.side), robot.unum,
+                  groundDistance(robot.torso, snapshot.ball), robot.down() ? " down" : "");
+    line += text;
+  }
+  return line;
+}
+
 void MatchTally::followBall(Scene const& scene) {
   double const now = d_now - d_start;
+  if (d_snapshots.empty() || now >= d_snapshots.back().at + s_snapshotEvery - 1e-9) {
+    BallSnapshot snapshot;
+    snapshot.at = now;
+    snapshot.ball = scene.ball;
+    for (Robot const& robot : scene.robots)
+      if (robot.unum != 0 && groundDistance(robot.torso, scene.ball) < s_snapshotRadius)
+        snapshot.near.push_back(robot);
+    std::sort(snapshot.near.begin(), snapshot.near.end(), [&](Robot const& a, Robot const& b) {
+      return groundDistance(a.torso, scene.ball) < groundDistance(b.torso, scene.ball);
+    });
+    d_snapshots.push_back(std::move(snapshot));
+  }
   if (d_modes.empty() || d_modes.back().playMode != scene.playMode ||
       d_modes.back().scoreLeft != scene.scoreLeft || d_modes.back().scoreRight != scene.scoreRight)
     d_modes.push_back({now, scene.gameTime, scene.playMode, scene.scoreLeft, scene.scoreRight});

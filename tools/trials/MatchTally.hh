@@ -81,6 +81,17 @@ struct ModeChange {
 
 std::string describe(ModeChange const& change);
 
+/// Where the ball and the robots near it were at one moment: taken every few seconds, it shows what
+/// the players did between two runs of the ball.
+struct BallSnapshot {
+  double at = 0;
+  Vec3 ball;
+  /// Robots within s_snapshotRadius of the ball, nearest first.
+  std::vector<Robot> near;
+};
+
+std::string describe(BallSnapshot const& snapshot);
+
 /// One line about a fall, as the match trial writes it to its fall log.
 std::string describe(FallRecord const& fall);
 
@@ -116,6 +127,8 @@ public:
   std::vector<BallMove> const& ballMoves() const { return d_ballMoves; }
   /// Every play mode since the start, the first included.
   std::vector<ModeChange> const& modes() const { return d_modes; }
+  /// The ball and the robots near it, every five seconds.
+  std::vector<BallSnapshot> const& snapshots() const { return d_snapshots; }
 
 private:
   struct Track {
@@ -144,6 +157,7 @@ private:
   double d_ballTravel = 0;
   std::vector<BallMove> d_ballMoves;
   std::vector<ModeChange> d_modes;
+  std::vector<BallSnapshot> d_snapshots;
   /// The run under way (its start known), and how many scenes the ball has stood since it moved.
   bool d_ballRunning = false;
   BallMove d_run;

@@ -56,9 +56,11 @@ nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::
   if (now - d_lastAsked > 0.5)
     d_yieldingSince = -1;
   d_lastAsked = now;
-  if (!opponentTakesIt(rest))
+  // The count goes on while the agent holds its place farther off: started anew there, the agent
+  // would walk up, stand aside, walk up again for as long as the opponent stood at the ball.
+  if (!opponentAtBall(rest))
     d_yieldingSince = -1;
-  else if (d_yieldingSince < 0)
+  else if (d_yieldingSince < 0 && std::hypot(rest.x(), rest.y()) <= d_yieldWithin)
     d_yieldingSince = now;
   return capable(d_yieldingSince < 0 || now - d_yieldingSince >= d_yieldTime);
 }
@@ -101,12 +103,10 @@ Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3
   return best;
 }
 
-bool Attack::opponentTakesIt(Eigen::Vector3d const& rest) const {
+bool Attack::opponentAtBall(Eigen::Vector3d const& rest) const {
   if (!(d_yieldTime > 0))
     return false;
   double const own = std::hypot(rest.x(), rest.y());
-  if (own > d_yieldWithin)
-    return false;
   for (nalt::rf<nalt::PlayerInfo> const& opponent :
        nalt::Singleton<nalt::Localizer>::getInstance().getOpponents()) {
     if (!opponent->alive || opponent->lying)

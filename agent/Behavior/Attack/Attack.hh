@@ -21,7 +21,8 @@ namespace vorn {
 /// within "/yield/@opponentdist" (0.6 m) of the ball's rest point and nearer it by "/yield/@margin"
 /// (0.3 m) than the agent, itself within "/yield/@within" (2 m): two players meeting at the ball
 /// collide and fall. After standing aside that long without the opponent playing the ball away it
-/// goes in all the same, until the agent is the nearer again.
+/// goes in all the same, until the agent is the nearer again; the time counts on while the agent
+/// holds its place farther off.
 ///
 /// With "/lane/@length" above 0 (metres; 0 by default) a ball resting farther than "/lane/@from" (6 m)
 /// from their goal midpoint is kicked past the upright opponents in its way: the first of the
@@ -45,8 +46,8 @@ public:
 private:
   /// The shot's direction turned past the opponents in its first metres (local, flat, unit).
   Eigen::Vector3d pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const;
-  /// An upright opponent is about to play the ball and the agent is close enough to run into it.
-  bool opponentTakesIt(Eigen::Vector3d const& rest) const;
+  /// An upright opponent is about to play the ball, nearer it than the agent by the margin.
+  bool opponentAtBall(Eigen::Vector3d const& rest) const;
 
   double d_rangeMin;
   double d_rangeMax;

@@ -130,6 +130,14 @@ TEST_F(AttackTest, StandsAsideForAWhileWhenAnUprightOpponentIsAboutToPlayTheBall
   // Asked again after a pause (a get-up, a kick), the count starts anew.
   scene.time(110);
   EXPECT_FALSE(testsupport::capableNow(*skill));
+  // Holding its place meanwhile takes it beyond 2 m of the ball: the count goes on all the same, or
+  // it would walk up and back for as long as the opponent stood there.
+  for (int step = 1; step < 10; ++step) {
+    scene.me(10 - 0.3 * step, 0).time(110 + 0.4 * step);
+    EXPECT_FALSE(testsupport::capableNow(*skill)) << "after " << 0.4 * step << " s";
+  }
+  scene.time(114);
+  EXPECT_TRUE(testsupport::capableNow(*skill));
 
   struct Case {
     char const* what;
