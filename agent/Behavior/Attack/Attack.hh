@@ -28,6 +28,11 @@ namespace vorn {
 /// from their goal midpoint is kicked past the upright opponents in its way: the first of the
 /// directions turned 0, 15, -15, 30 and -30 degrees from the shot that keeps every such opponent
 /// "/lane/@clearance" (0.8 m) off its first "length" metres, else the one that keeps them farthest off.
+///
+/// With "/facing/@tolerance" above 0 (degrees; 0 by default) the shot takes the way the agent already
+/// faces, or the nearest to it, among the directions that still serve: within "tolerance" of the
+/// aimed one far from their goal, into the segment aimed at within "/lane/@from" of it. Lining up
+/// to the exact aim took many small steps at the ball.
 class Attack : public nalt::Behavior {
 public:
   Attack(std::string const& id, std::string const& behaviorTreeId);
@@ -45,7 +50,11 @@ public:
 
 private:
   /// The shot's direction turned past the opponents in its first metres (local, flat, unit).
-  Eigen::Vector3d pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const;
+  Eigen::Vector3d pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot,
+                               Eigen::Vector3d const& preferred) const;
+  /// The direction nearest the agent's facing among those that serve the shot (local, flat, unit).
+  Eigen::Vector3d nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot,
+                             Eigen::Vector3d const& first, Eigen::Vector3d const& second) const;
   /// An upright opponent is about to play the ball, nearer it than the agent by the margin.
   bool opponentAtBall(Eigen::Vector3d const& rest) const;
 
@@ -58,6 +67,7 @@ private:
   double d_laneLength;
   double d_laneClearance;
   double d_laneFrom;
+  double d_facingTolerance;
   /// When the agent began to stand aside; negative while it does not.
   double d_yieldingSince = -1;
   /// When the capability was last asked: a pause longer than a moment starts the count anew.
