@@ -106,6 +106,7 @@ void IKLocusGaitGenerator::readKicks() {
     k.startTurnDist = scalar(entry, "startturndist", 1.0);
     k.endTurnDist = scalar(entry, "endturndist", 0.5);
     k.swingHeight = scalar(entry, "swingheight", 0.03);
+    k.nearDirectionGain = scalar(entry, "neardirectiongain", -1);
     k.azimuth = nalt::Math::cartesianToPolar(k.kickDir)(1);
 
     // Every approach with the kick divides by these: a broken kick is found at start-up.
@@ -115,6 +116,8 @@ void IKLocusGaitGenerator::readKicks() {
       throw std::runtime_error(where + ": endturndist must be less than startturndist");
     if (!(k.minSpeed >= 0 && k.minSpeed <= 1))
       throw std::runtime_error(where + ": minspeed must be between 0 and 1");
+    if (!(k.nearDirectionGain <= 1))
+      throw std::runtime_error(where + ": neardirectiongain must not be above 1");
     d_kicks.push_back(k);
   }
 }
@@ -211,8 +214,12 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
   ApproachWalk const walk{k.brakeDist, k.minSpeed, k.startTurnDist, k.endTurnDist};
   Eigen::Vector3d facing;
   walk.toward(target, kickFacing, d_speed, facing);
-  // At the target there is no way to go: step on the spot.
-  determineNextStep(Util::normalizedOr(target, Eigen::Vector3d::Zero()), facing);
+  // At the target there is no way to go: step on the spot. Near it the steps follow the target
+  // sooner: a slowly turning direction overshot the few centimetres the kick's box allows and
+  // circled round it for seconds.
+  double const gain =
+      target.norm() < k.brakeDist && k.nearDirectionGain >= 0 ? k.nearDirectionGain : d_directionGain;
+  determineNextStep(Util::normalizedOr(target, Eigen::Vector3d::Zero()), facing, gain);
 }
 
 } // namespace vorn
