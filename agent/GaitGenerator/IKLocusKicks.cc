@@ -190,7 +190,16 @@ IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::chooseKick(double a,
 
 void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d const& ball) {
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
-  Eigen::Vector3d target = ball + k.requiredPos;
+  // The facing in which the kick sends the ball the wanted way.
+  Eigen::Vector3d kickFacing =
+      Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
+  // The kick's place is behind the ball as the agent will face for it: taken as the agent faces now,
+  // a player facing away from the kick walked into the ball and pushed it the wrong way while it
+  // turned.
+  double const turn = std::atan2(kickFacing.y(), kickFacing.x()) - M_PI / 2;
+  Eigen::Vector3d const place(k.requiredPos.x() * std::cos(turn) - k.requiredPos.y() * std::sin(turn),
+                              k.requiredPos.x() * std::sin(turn) + k.requiredPos.y() * std::cos(turn), 0);
+  Eigen::Vector3d target = ball + place;
   Eigen::Vector3d bent;
   bool bentAroundBall = false;
   // A target beyond the ball, seen from the agent: walk round the ball, not through it.
@@ -207,9 +216,6 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
         break;
       }
 
-  // The facing in which the kick sends the ball the wanted way.
-  Eigen::Vector3d kickFacing =
-      Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
   // Far away the agent faces where it walks, near the ball the kick's facing.
   ApproachWalk const walk{k.brakeDist, k.minSpeed, k.startTurnDist, k.endTurnDist};
   Eigen::Vector3d facing;

@@ -84,8 +84,9 @@ TEST_F(IKLocusKick, NearTheKickPositionTheStepsFollowTheTargetWithTheKicksOwnGai
 }
 
 TEST_F(IKLocusKick, FarAwayTheAgentFacesTheWayItWalksNearTheBallTheKicksFacing) {
-  // The kick sends the ball to the right: to kick it forward the agent faces left.
-  kicks(GaitScene::kick("r", "right", "1 0", "0 -0.15", "5 5", "6 6"));
+  // The kick sends the ball to the right: to kick it forward the agent faces left, standing 0.15 m
+  // right of the ball as it faces then (0.15 m short of it as it faces now).
+  kicks(GaitScene::kick("r", "right", "1 0", "-0.15 0", "5 5", "6 6"));
   struct Case {
     double ballY;
     Eigen::Vector3d facing;
@@ -96,6 +97,29 @@ TEST_F(IKLocusKick, FarAwayTheAgentFacesTheWayItWalksNearTheBallTheKicksFacing) 
     ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
     EXPECT_TRUE(gait.getStep().faceDir.isApprox(c.facing, 1e-9))
         << c.ballY << ": " << gait.getStep().faceDir.transpose();
+    scene.cycle(1);
+  }
+}
+
+TEST_F(IKLocusKick, TheKickPositionIsBehindTheBallAsTheAgentWillFaceForTheKick) {
+  // A forward kick whose place is 0.15 m short of the ball; the ball 0.3 m ahead.
+  kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"));
+  struct Case {
+    char const* what;
+    GaitParams wanted;
+    bool sideways;
+  } const cases[] = {
+      {"kicked the way the agent faces: straight at the place", GaitParams::kick({0, 1, 0}), false},
+      // Its place lies beyond the ball: round the ball, not into it and back the way the agent came.
+      {"kicked back toward the agent", GaitParams::kick({0, -1, 0}), true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    IKLocusGaitGenerator gait("g");
+    scene.ballLocal(0, 0.3);
+    ASSERT_TRUE(scene.untilPlanned(gait, c.wanted, 1));
+    EXPECT_EQ(c.sideways, std::abs(gait.getStep().direction.x()) > 0.05)
+        << gait.getStep().direction.transpose();
     scene.cycle(1);
   }
 }
