@@ -66,8 +66,7 @@ nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::
   return capable(d_yieldingSince < 0 || now - d_yieldingSince >= d_yieldTime);
 }
 
-Eigen::Vector3d Attack::nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot,
-                                   Eigen::Vector3d const& first, Eigen::Vector3d const& second) const {
+Eigen::Vector3d Attack::nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const {
   if (!(d_facingTolerance > 0))
     return shot;
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
@@ -77,16 +76,12 @@ Eigen::Vector3d Attack::nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d 
   auto turned = [&](Eigen::Vector3d const& v) {
     return std::remainder(std::atan2(v.y(), v.x()) - aimed, 2 * M_PI);
   };
-  double low = -d_facingTolerance * M_PI / 180;
-  double high = -low;
-  if ((flatRest - theirGoalMidpoint(localizer)).norm() <= d_laneFrom) {
-    double const a = turned(first - flatRest);
-    double const b = turned(second - flatRest);
-    low = std::min({a, b, 0.0});
-    high = std::max({a, b, 0.0});
-  }
-  Eigen::Vector3d const ahead = Util::ahead();
-  double const a = aimed + std::clamp(turned(ahead), low, high);
+  // Near their goal a kick that strays by its usual 10 degrees from the edge of the aimed part
+  // missed: there the shot goes at the middle.
+  if ((flatRest - theirGoalMidpoint(localizer)).norm() <= d_laneFrom)
+    return shot;
+  double const limit = d_facingTolerance * M_PI / 180;
+  double const a = aimed + std::clamp(turned(Util::ahead()), -limit, limit);
   return Eigen::Vector3d(std::cos(a), std::sin(a), 0);
 }
 
@@ -181,7 +176,7 @@ nalt::rf<nalt::StateNode> Attack::generateGoal(unsigned, unsigned) {
   Eigen::Vector3d aim = (first + second) / 2;
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
   Eigen::Vector3d const shot = Util::normalizedOr(aim - rest);
-  d_out.setVector(0, pastBlockers(rest, shot, nearFacing(rest, shot, first, second)));
+  d_out.setVector(0, pastBlockers(rest, shot, nearFacing(rest, shot)));
 
   nalt::Debugger& debugger = nalt::SDebugger::getInstance();
   if (debugger.isEnabled()) {

@@ -30,9 +30,8 @@ namespace vorn {
 /// "/lane/@clearance" (0.8 m) off its first "length" metres, else the one that keeps them farthest off.
 ///
 /// With "/facing/@tolerance" above 0 (degrees; 0 by default) the shot takes the way the agent already
-/// faces, or the nearest to it, among the directions that still serve: within "tolerance" of the
-/// aimed one far from their goal, into the segment aimed at within "/lane/@from" of it. Lining up
-/// to the exact aim took many small steps at the ball.
+/// faces, or the nearest to it, among the directions within "tolerance" of the aimed one; within
+/// "/lane/@from" of their goal the shot goes at the aimed point all the same.
 class Attack : public nalt::Behavior {
 public:
   Attack(std::string const& id, std::string const& behaviorTreeId);
@@ -53,8 +52,7 @@ private:
   Eigen::Vector3d pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot,
                                Eigen::Vector3d const& preferred) const;
   /// The direction nearest the agent's facing among those that serve the shot (local, flat, unit).
-  Eigen::Vector3d nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot,
-                             Eigen::Vector3d const& first, Eigen::Vector3d const& second) const;
+  Eigen::Vector3d nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const;
   /// An upright opponent is about to play the ball, nearer it than the agent by the margin.
   bool opponentAtBall(Eigen::Vector3d const& rest) const;
 

@@ -205,9 +205,8 @@ TEST_F(AttackTest, WithAToleranceTheShotKeepsTheWayTheAgentFacesWhereThatStillSe
       {"no tolerance", 0, 0, -12, 0, -5, 0, {1, 0, 0}},
       // An opponent in the faced way: the lane's choice.
       {"far, faced way blocked", 0, 0, 10, 20, 3, 0.5, {std::cos(15 * r), -std::sin(15 * r), 0}},
-      // Near: anywhere into the middle half of the mouth, from (12, 0) between y = +-0.525.
-      {"near, facing within", 12, 0, 5, 20, -5, 0, {std::cos(5 * r), std::sin(5 * r), 0}},
-      {"near, facing beyond", 12, 0, 15, 20, -5, 0, V(3, 0.525, 0).normalized()},
+      // Near their goal a kick's own stray decides: at the middle.
+      {"near", 12, 0.5, 5, 20, -5, 0, V(3, -0.5, 0).normalized()},
   };
   // Their keeper beside the goal, outside every shot's triangle.
   scene.opponent(1, 14.5, 2);
