@@ -64,6 +64,8 @@ public:
     double startTurnDist = 1.0;
     double endTurnDist = 0.5;
     double swingHeight = 0.03;
+    /// The walking direction's gain within brakeDist of the kick's place; below 0, the gait's own.
+    double nearDirectionGain = -1;
     /// Azimuth of kickDir, worked out once.
     double azimuth = 0;
   };
@@ -96,6 +98,8 @@ public:
 
   /// Plans d_step toward the unit walking direction dir, facing face.
   void determineNextStep(Eigen::Vector3d const& dir, Eigen::Vector3d const& face);
+  /// The same with another share of the new direction in the walking direction.
+  void determineNextStep(Eigen::Vector3d const& dir, Eigen::Vector3d const& face, double directionGain);
   /// Both feet's end positions for the half cycle just begun.
   void determineSwingFootEnd();
   /// Both ankles for the current phase and the 22 target angles they give.

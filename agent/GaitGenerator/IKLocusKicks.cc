@@ -106,6 +106,7 @@ void IKLocusGaitGenerator::readKicks() {
     k.startTurnDist = scalar(entry, "startturndist", 1.0);
     k.endTurnDist = scalar(entry, "endturndist", 0.5);
     k.swingHeight = scalar(entry, "swingheight", 0.03);
+    k.nearDirectionGain = scalar(entry, "neardirectiongain", -1);
     k.azimuth = nalt::Math::cartesianToPolar(k.kickDir)(1);
 
     // Every approach with the kick divides by these: a broken kick is found at start-up.
@@ -115,6 +116,8 @@ void IKLocusGaitGenerator::readKicks() {
       throw std::runtime_error(where + ": endturndist must be less than startturndist");
     if (!(k.minSpeed >= 0 && k.minSpeed <= 1))
       throw std::runtime_error(where + ": minspeed must be between 0 and 1");
+    if (!(k.nearDirectionGain <= 1))
+      throw std::runtime_error(where + ": neardirectiongain must not be above 1");
     d_kicks.push_back(k);
   }
 }
@@ -187,7 +190,16 @@ IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::chooseKick(double a,
 
 void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d const& ball) {
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
-  Eigen::Vector3d target = ball + k.requiredPos;
+  // The facing in which the kick sends the ball the wanted way.
+  Eigen::Vector3d kickFacing =
+      Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
+  // The kick's place is behind the ball as the agent will face for it: taken as the agent faces now,
+  // a player facing away from the kick walked into the ball and pushed it the wrong way while it
+  // turned.
+  double const turn = std::atan2(kickFacing.y(), kickFacing.x()) - M_PI / 2;
+  Eigen::Vector3d const place(k.requiredPos.x() * std::cos(turn) - k.requiredPos.y() * std::sin(turn),
+                              k.requiredPos.x() * std::sin(turn) + k.requiredPos.y() * std::cos(turn), 0);
+  Eigen::Vector3d target = ball + place;
   Eigen::Vector3d bent;
   bool bentAroundBall = false;
   // A target beyond the ball, seen from the agent: walk round the ball, not through it.
@@ -204,15 +216,16 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
         break;
       }
 
-  // The facing in which the kick sends the ball the wanted way.
-  Eigen::Vector3d kickFacing =
-      Util::normalizedOr(nalt::Math::polarToCartesian(Eigen::Vector3d(1, a - k.azimuth, 0)));
   // Far away the agent faces where it walks, near the ball the kick's facing.
   ApproachWalk const walk{k.brakeDist, k.minSpeed, k.startTurnDist, k.endTurnDist};
   Eigen::Vector3d facing;
   walk.toward(target, kickFacing, d_speed, facing);
-  // At the target there is no way to go: step on the spot.
-  determineNextStep(Util::normalizedOr(target, Eigen::Vector3d::Zero()), facing);
+  // At the target there is no way to go: step on the spot. Near it the steps follow the target
+  // sooner: a slowly turning direction overshot the few centimetres the kick's box allows and
+  // circled round it for seconds.
+  double const gain =
+      target.norm() < k.brakeDist && k.nearDirectionGain >= 0 ? k.nearDirectionGain : d_directionGain;
+  determineNextStep(Util::normalizedOr(target, Eigen::Vector3d::Zero()), facing, gain);
 }
 
 } // namespace vorn

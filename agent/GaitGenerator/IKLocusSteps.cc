@@ -51,7 +51,12 @@ void IKLocusGaitGenerator::stand() {
 }
 
 void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::Vector3d const& face) {
-  d_step.direction = d_directionGain * dir + (1 - d_directionGain) * d_step.direction;
+  determineNextStep(dir, face, d_directionGain);
+}
+
+void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::Vector3d const& face,
+                                             double directionGain) {
+  d_step.direction = directionGain * dir + (1 - directionGain) * d_step.direction;
   d_step.faceDir = face;
   d_step.height = d_speed * d_ellipseHeight;
   d_step.side = d_sideWidth * d_speed * d_step.direction.x();

@@ -4,6 +4,7 @@
 #include "trials/Report.hh"
 #include "trials/Steps.hh"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -107,6 +108,21 @@ void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result) {
            "0.5 s, how it ended, play mode\n";
     for (FallRecord const& fall : tally.falls())
       log << describe(fall) << "\n";
+    // The play mode changes, the ball's runs and the snapshots, in the order they came.
+    std::vector<std::pair<double, std::string>> lines;
+    for (ModeChange const& change : tally.modes())
+      lines.emplace_back(change.at, describe(change));
+    for (BallMove const& move : tally.ballMoves())
+      lines.emplace_back(move.at, describe(move));
+    for (BallSnapshot const& snapshot : tally.snapshots())
+      lines.emplace_back(snapshot.at, describe(snapshot));
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](auto const& a, auto const& b) { return a.first < b.first; });
+    std::ofstream play(settings.logFolder + "/play.txt", std::ios::trunc);
+    play << "# seconds since kick-off; play modes with the score; runs of the ball from rest to rest with "
+            "the robot nearest where it started; every 5 s the robots within 4 m of the ball\n";
+    for (auto const& line : lines)
+      play << line.second << "\n";
   }
 }
 

@@ -13,6 +13,16 @@ namespace {
 constexpr double s_before = 0.5;
 /// Further than a robot moves by itself between two monitor messages.
 constexpr double s_relocationJump = 0.5;
+/// The ball runs while it goes at least this far between two monitor messages (0.25 m/s); a run
+/// ends once it has stood for s_ballStillScenes of them, and counts from s_ballMinRun metres.
+constexpr double s_ballMoving = 0.01;
+constexpr int s_ballStillScenes = 5;
+constexpr double s_ballMinRun = 0.2;
+/// Further than the ball rolls between two monitor messages: the referee placed it.
+constexpr double s_ballJump = 1.0;
+/// Seconds between two snapshots of the ball and the robots within this many metres of it.
+constexpr double s_snapshotEvery = 5;
+constexpr double s_snapshotRadius = 4;
 
 double degrees(double radians) {
   return radians * 180 / M_PI;
@@ -44,13 +54,97 @@ std::string describe(FallRecord const& fall) {
   return text;
 }
 
+std::string describe(BallMove const& move) {
+  char text[300];
+  std::snprintf(
+      text, sizeof text,
+      "%7.2f s  ball (%6.2f, %6.2f) -> (%6.2f, %6.2f)  %5.2f m in %4.2f s  nearest %-5s %2d type %d "
+      "%4.2f m off  [%s]",
+      move.at, move.from.x, move.from.y, move.to.x, move.to.y, groundDistance(move.from, move.to),
+      move.until - move.at, sideName(move.side), move.unum, move.type, move.nearest,
+      playModeName(move.playMode));
+  return text;
+}
+
+std::string describe(ModeChange const& change) {
+  char text[200];
+  std::snprintf(text, sizeof text, "%7.2f s  game %6.2f s  %s  %d:%d", change.at, change.gameTime,
+                playModeName(change.playMode), change.scoreLeft, change.scoreRight);
+  return text;
+}
+
+std::string describe(BallSnapshot const& snapshot) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%7.2f s  ball at (%6.2f, %6.2f); near it:", snapshot.at, snapshot.ball.x,
+                snapshot.ball.y);
+  std::string line = text;
+  for (Robot const& robot : snapshot.near) {
+    std::snprintf(text, sizeof text, "  %s %d %.2f m%s", sideName(robot.side), robot.unum,
+                  groundDistance(robot.torso, snapshot.ball), robot.down() ? " down" : "");
+    line += text;
+  }
+  return line;
+}
+
+void MatchTally::followBall(Scene const& scene) {
+  double const now = d_now - d_start;
+  if (d_snapshots.empty() || now >= d_snapshots.back().at + s_snapshotEvery - 1e-9) {
+    BallSnapshot snapshot;
+    snapshot.at = now;
+    snapshot.ball = scene.ball;
+    for (Robot const& robot : scene.robots)
+      if (robot.unum != 0 && groundDistance(robot.torso, scene.ball) < s_snapshotRadius)
+        snapshot.near.push_back(robot);
+    std::sort(snapshot.near.begin(), snapshot.near.end(), [&](Robot const& a, Robot const& b) {
+      return groundDistance(a.torso, scene.ball) < groundDistance(b.torso, scene.ball);
+    });
+    d_snapshots.push_back(std::move(snapshot));
+  }
+  if (d_modes.empty() || d_modes.back().playMode != scene.playMode ||
+      d_modes.back().scoreLeft != scene.scoreLeft || d_modes.back().scoreRight != scene.scoreRight)
+    d_modes.push_back({now, scene.gameTime, scene.playMode, scene.scoreLeft, scene.scoreRight});
+
+  double const step = groundDistance(scene.ball, d_ballLast);
+  if (step > s_ballJump) {
+    d_ballRunning = false;
+  } else if (step >= s_ballMoving) {
+    if (!d_ballRunning) {
+      d_ballRunning = true;
+      d_run = BallMove();
+      d_run.at = now;
+      d_run.playMode = scene.playMode;
+      d_run.from = d_ballLast;
+      d_run.nearest = std::numeric_limits<double>::infinity();
+      for (Robot const& robot : scene.robots) {
+        double const distance = groundDistance(robot.torso, d_ballLast);
+        if (robot.unum != 0 && distance < d_run.nearest) {
+          d_run.nearest = distance;
+          d_run.side = robot.side;
+          d_run.unum = robot.unum;
+          d_run.type = robot.type;
+        }
+      }
+    }
+    d_ballStill = 0;
+  } else if (d_ballRunning && ++d_ballStill >= s_ballStillScenes) {
+    d_ballRunning = false;
+    d_run.to = scene.ball;
+    d_run.until = now;
+    if (groundDistance(d_run.from, d_run.to) >= s_ballMinRun)
+      d_ballMoves.push_back(d_run);
+  }
+  d_ballLast = scene.ball;
+}
+
 void MatchTally::see(Scene const& scene) {
   d_now = scene.seconds();
   if (!d_started) {
     d_started = true;
     d_start = d_now;
     d_ballBefore = scene.ball;
+    d_ballLast = scene.ball;
   }
+  followBall(scene);
   double const step = groundDistance(scene.ball, d_ballBefore);
   if (step >= 0.005) {
     d_ballTravel += step;

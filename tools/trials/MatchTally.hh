@@ -51,6 +51,47 @@ struct FallRecord {
 
 char const* endName(FallRecord::End end);
 
+/// One run of the ball from rest to rest (a kick, a push, a deflection), with the robot nearest to
+/// where it started: enough to see how far kicks carry and who played the ball.
+struct BallMove {
+  /// Simulation seconds since the tally began, at its start and at its end.
+  double at = 0;
+  double until = 0;
+  int playMode = 0;
+  Vec3 from;
+  Vec3 to;
+  /// The robot nearest the ball when it started, and its ground distance to the ball.
+  Side side = Side::Unknown;
+  int unum = 0;
+  int type = 0;
+  double nearest = 0;
+};
+
+/// One line about a run of the ball, as the match trial writes it to its play log.
+std::string describe(BallMove const& move);
+
+/// A change of the play mode (and score), as the referee made it.
+struct ModeChange {
+  double at = 0;
+  double gameTime = 0;
+  int playMode = 0;
+  int scoreLeft = 0;
+  int scoreRight = 0;
+};
+
+std::string describe(ModeChange const& change);
+
+/// Where the ball and the robots near it were at one moment: taken every few seconds, it shows what
+/// the players did between two runs of the ball.
+struct BallSnapshot {
+  double at = 0;
+  Vec3 ball;
+  /// Robots within s_snapshotRadius of the ball, nearest first.
+  std::vector<Robot> near;
+};
+
+std::string describe(BallSnapshot const& snapshot);
+
 /// One line about a fall, as the match trial writes it to its fall log.
 std::string describe(FallRecord const& fall);
 
@@ -82,6 +123,12 @@ public:
   FallFigures player(Side side, int unum) const;
   /// Metres the ball went (steps under 5 mm are the server's jitter).
   double ballTravel() const { return d_ballTravel; }
+  /// Every run of the ball of at least 0.2 m, in order; the referee's moves of the ball are not runs.
+  std::vector<BallMove> const& ballMoves() const { return d_ballMoves; }
+  /// Every play mode since the start, the first included.
+  std::vector<ModeChange> const& modes() const { return d_modes; }
+  /// The ball and the robots near it, every five seconds.
+  std::vector<BallSnapshot> const& snapshots() const { return d_snapshots; }
 
 private:
   struct Track {
@@ -99,6 +146,7 @@ private:
 
   FallFigures figures(bool (*keep)(FallRecord const&, Side, int), Side side, int unum) const;
   void close(FallRecord& fall, FallRecord::End end, double now, Robot const& lay);
+  void followBall(Scene const& scene);
 
   std::map<std::pair<Side, int>, Track> d_tracks;
   std::vector<FallRecord> d_falls;
@@ -107,6 +155,14 @@ private:
   double d_now = 0;
   Vec3 d_ballBefore;
   double d_ballTravel = 0;
+  std::vector<BallMove> d_ballMoves;
+  std::vector<ModeChange> d_modes;
+  std::vector<BallSnapshot> d_snapshots;
+  /// The run under way (its start known), and how many scenes the ball has stood since it moved.
+  bool d_ballRunning = false;
+  BallMove d_run;
+  int d_ballStill = 0;
+  Vec3 d_ballLast;
 };
 
 } // namespace trials

@@ -38,6 +38,7 @@ Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
       d_laneLength(getConfParam<double>("/lane/@length", 0)),
       d_laneClearance(getConfParam<double>("/lane/@clearance", 0.8)),
       d_laneFrom(getConfParam<double>("/lane/@from", 6)),
+      d_facingTolerance(getConfParam<double>("/facing/@tolerance", 0)),
       d_out("Type", "Kick", {"TargetKickDirX", "TargetKickDirY", "TargetKickDirZ"}) {
   buildStepTree({1});
 }
@@ -56,18 +57,40 @@ nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::
   if (now - d_lastAsked > 0.5)
     d_yieldingSince = -1;
   d_lastAsked = now;
-  if (!opponentTakesIt(rest))
+  // The count goes on while the agent holds its place farther off: started anew there, the agent
+  // would walk up, stand aside, walk up again for as long as the opponent stood at the ball.
+  if (!opponentAtBall(rest))
     d_yieldingSince = -1;
-  else if (d_yieldingSince < 0)
+  else if (d_yieldingSince < 0 && std::hypot(rest.x(), rest.y()) <= d_yieldWithin)
     d_yieldingSince = now;
   return capable(d_yieldingSince < 0 || now - d_yieldingSince >= d_yieldTime);
 }
 
-Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& aimed) const {
+Eigen::Vector3d Attack::nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const {
+  if (!(d_facingTolerance > 0))
+    return shot;
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  Eigen::Vector3d const flatRest(rest.x(), rest.y(), 0);
+  double const aimed = std::atan2(shot.y(), shot.x());
+  // Angles turned from the aimed direction, counter-clockwise positive.
+  auto turned = [&](Eigen::Vector3d const& v) {
+    return std::remainder(std::atan2(v.y(), v.x()) - aimed, 2 * M_PI);
+  };
+  // Near their goal a kick that strays by its usual 10 degrees from the edge of the aimed part
+  // missed: there the shot goes at the middle.
+  if ((flatRest - theirGoalMidpoint(localizer)).norm() <= d_laneFrom)
+    return shot;
+  double const limit = d_facingTolerance * M_PI / 180;
+  double const a = aimed + std::clamp(turned(Util::ahead()), -limit, limit);
+  return Eigen::Vector3d(std::cos(a), std::sin(a), 0);
+}
+
+Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& aimed,
+                                     Eigen::Vector3d const& preferred) const {
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
   Eigen::Vector3d const flatRest(rest.x(), rest.y(), 0);
   if (!(d_laneLength > 0) || (flatRest - theirGoalMidpoint(localizer)).norm() <= d_laneFrom)
-    return aimed;
+    return preferred;
   Eigen::Vector3d const shot = Util::normalizedOr(Eigen::Vector3d(aimed.x(), aimed.y(), 0), aimed);
   // How far the nearest upright opponent stands off the first metres of a kick along dir.
   auto clearance = [&](Eigen::Vector3d const& dir) {
@@ -84,6 +107,8 @@ Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3
     }
     return nearest;
   };
+  if (d_facingTolerance > 0 && clearance(preferred) >= d_laneClearance)
+    return preferred;
   Eigen::Vector3d best = shot;
   double bestClearance = -1;
   for (double degrees : {0.0, 15.0, -15.0, 30.0, -30.0}) {
@@ -101,12 +126,10 @@ Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3
   return best;
 }
 
-bool Attack::opponentTakesIt(Eigen::Vector3d const& rest) const {
+bool Attack::opponentAtBall(Eigen::Vector3d const& rest) const {
   if (!(d_yieldTime > 0))
     return false;
   double const own = std::hypot(rest.x(), rest.y());
-  if (own > d_yieldWithin)
-    return false;
   for (nalt::rf<nalt::PlayerInfo> const& opponent :
        nalt::Singleton<nalt::Localizer>::getInstance().getOpponents()) {
     if (!opponent->alive || opponent->lying)
@@ -152,7 +175,8 @@ nalt::rf<nalt::StateNode> Attack::generateGoal(unsigned, unsigned) {
   determineTarget(first, second);
   Eigen::Vector3d aim = (first + second) / 2;
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
-  d_out.setVector(0, pastBlockers(rest, Util::normalizedOr(aim - rest)));
+  Eigen::Vector3d const shot = Util::normalizedOr(aim - rest);
+  d_out.setVector(0, pastBlockers(rest, shot, nearFacing(rest, shot)));
 
   nalt::Debugger& debugger = nalt::SDebugger::getInstance();
   if (debugger.isEnabled()) {

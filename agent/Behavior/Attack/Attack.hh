@@ -21,12 +21,17 @@ namespace vorn {
 /// within "/yield/@opponentdist" (0.6 m) of the ball's rest point and nearer it by "/yield/@margin"
 /// (0.3 m) than the agent, itself within "/yield/@within" (2 m): two players meeting at the ball
 /// collide and fall. After standing aside that long without the opponent playing the ball away it
-/// goes in all the same, until the agent is the nearer again.
+/// goes in all the same, until the agent is the nearer again; the time counts on while the agent
+/// holds its place farther off.
 ///
 /// With "/lane/@length" above 0 (metres; 0 by default) a ball resting farther than "/lane/@from" (6 m)
 /// from their goal midpoint is kicked past the upright opponents in its way: the first of the
 /// directions turned 0, 15, -15, 30 and -30 degrees from the shot that keeps every such opponent
 /// "/lane/@clearance" (0.8 m) off its first "length" metres, else the one that keeps them farthest off.
+///
+/// With "/facing/@tolerance" above 0 (degrees; 0 by default) the shot takes the way the agent already
+/// faces, or the nearest to it, among the directions within "tolerance" of the aimed one; within
+/// "/lane/@from" of their goal the shot goes at the aimed point all the same.
 class Attack : public nalt::Behavior {
 public:
   Attack(std::string const& id, std::string const& behaviorTreeId);
@@ -44,9 +49,12 @@ public:
 
 private:
   /// The shot's direction turned past the opponents in its first metres (local, flat, unit).
-  Eigen::Vector3d pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const;
-  /// An upright opponent is about to play the ball and the agent is close enough to run into it.
-  bool opponentTakesIt(Eigen::Vector3d const& rest) const;
+  Eigen::Vector3d pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot,
+                               Eigen::Vector3d const& preferred) const;
+  /// The direction nearest the agent's facing among those that serve the shot (local, flat, unit).
+  Eigen::Vector3d nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const;
+  /// An upright opponent is about to play the ball, nearer it than the agent by the margin.
+  bool opponentAtBall(Eigen::Vector3d const& rest) const;
 
   double d_rangeMin;
   double d_rangeMax;
@@ -57,6 +65,7 @@ private:
   double d_laneLength;
   double d_laneClearance;
   double d_laneFrom;
+  double d_facingTolerance;
   /// When the agent began to stand aside; negative while it does not.
   double d_yieldingSince = -1;
   /// When the capability was last asked: a pause longer than a moment starts the count anew.

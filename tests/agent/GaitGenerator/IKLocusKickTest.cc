@@ -60,9 +60,33 @@ TEST_F(IKLocusKick, TheApproachBrakesNearTheKickPosition) {
   EXPECT_NEAR(0, gait.getStep().turn, 1e-12);
 }
 
+TEST_F(IKLocusKick, NearTheKickPositionTheStepsFollowTheTargetWithTheKicksOwnGain) {
+  // The kick position 0.3 m to the right, within the 0.5 m brake distance; the walk went forward.
+  struct Case {
+    char const* more;
+    double ballX;
+    Eigen::Vector3d direction;
+  } const cases[] = {
+      {"<neardirectiongain>1</neardirectiongain>", 0.3, {1, 0, 0}},
+      {"", 0.3, {0.2, 0.8, 0}},
+      // Beyond the brake distance the gait's own gain.
+      {"<neardirectiongain>1</neardirectiongain>", 0.6, {0.2, 0.8, 0}},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.more);
+    kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6", c.more));
+    IKLocusGaitGenerator gait("g");
+    scene.ballLocal(c.ballX, 0.15);
+    ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
+    EXPECT_TRUE(gait.getStep().direction.isApprox(c.direction, 1e-9)) << gait.getStep().direction.transpose();
+    scene.cycle(1);
+  }
+}
+
 TEST_F(IKLocusKick, FarAwayTheAgentFacesTheWayItWalksNearTheBallTheKicksFacing) {
-  // The kick sends the ball to the right: to kick it forward the agent faces left.
-  kicks(GaitScene::kick("r", "right", "1 0", "0 -0.15", "5 5", "6 6"));
+  // The kick sends the ball to the right: to kick it forward the agent faces left, standing 0.15 m
+  // right of the ball as it faces then (0.15 m short of it as it faces now).
+  kicks(GaitScene::kick("r", "right", "1 0", "-0.15 0", "5 5", "6 6"));
   struct Case {
     double ballY;
     Eigen::Vector3d facing;
@@ -73,6 +97,29 @@ TEST_F(IKLocusKick, FarAwayTheAgentFacesTheWayItWalksNearTheBallTheKicksFacing) 
     ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
     EXPECT_TRUE(gait.getStep().faceDir.isApprox(c.facing, 1e-9))
         << c.ballY << ": " << gait.getStep().faceDir.transpose();
+    scene.cycle(1);
+  }
+}
+
+TEST_F(IKLocusKick, TheKickPositionIsBehindTheBallAsTheAgentWillFaceForTheKick) {
+  // A forward kick whose place is 0.15 m short of the ball; the ball 0.3 m ahead.
+  kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"));
+  struct Case {
+    char const* what;
+    GaitParams wanted;
+    bool sideways;
+  } const cases[] = {
+      {"kicked the way the agent faces: straight at the place", GaitParams::kick({0, 1, 0}), false},
+      // Its place lies beyond the ball: round the ball, not into it and back the way the agent came.
+      {"kicked back toward the agent", GaitParams::kick({0, -1, 0}), true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    IKLocusGaitGenerator gait("g");
+    scene.ballLocal(0, 0.3);
+    ASSERT_TRUE(scene.untilPlanned(gait, c.wanted, 1));
+    EXPECT_EQ(c.sideways, std::abs(gait.getStep().direction.x()) > 0.05)
+        << gait.getStep().direction.transpose();
     scene.cycle(1);
   }
 }

@@ -109,6 +109,9 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
        "endturndist must be less than startturndist"},
       {"", "<kicks><kick><swingfoot>left</swingfoot><minspeed>1.5</minspeed></kick></kicks>",
        "minspeed must be between 0 and 1"},
+      {"",
+       "<kicks><kick><swingfoot>left</swingfoot><neardirectiongain>1.5</neardirectiongain></kick></kicks>",
+       "neardirectiongain must not be above 1"},
   };
   for (Case const& c : cases) {
     scene.configure(GaitScene::gait("iklocus", c.gait),

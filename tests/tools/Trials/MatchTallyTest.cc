@@ -1,6 +1,7 @@
 // How the match trial follows falls, get-ups and the ball through the monitor's scenes.
 #include "trials/MatchTally.hh"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -118,6 +119,47 @@ TEST(MatchTally, TheBallsTravelLeavesOutTheServersJitter) {
     game.show({}, 0.04);
   }
   EXPECT_NEAR(3.0, game.tally.ballTravel(), 0.01);
+}
+
+TEST(MatchTally, BallRunsGoFromRestToRestWithThePlayerNearTheStartAndTheRefereesPlacingIsNone) {
+  Game game;
+  game.scene.playMode = playModeNumber("PlayOn");
+  game.scene.ball = {0, 0, 0.04};
+  std::vector<Robot> const robots = {robot(Side::Left, 11, -0.2, 0.05), robot(Side::Right, 3, 1, 0)};
+  game.show(robots, 1.0);
+  // A kick of 2 m slowing down over a second, a short stop, then a push of 10 cm (too short to count).
+  for (int i = 1; i <= 25; ++i) {
+    game.scene.ball.x = 2 - 2 * (1 - i / 25.0) * (1 - i / 25.0);
+    game.show(robots, 0.04);
+  }
+  game.show(robots, 0.4);
+  for (int i = 1; i <= 5; ++i) {
+    game.scene.ball.x = 2 + 0.02 * i;
+    game.show(robots, 0.04);
+  }
+  game.show(robots, 0.4);
+  // A goal: the referee puts the ball back on the centre spot.
+  game.scene.playMode = playModeNumber("Goal_Left");
+  game.scene.scoreLeft = 1;
+  game.show(robots, 0.2);
+  game.scene.ball = {0, 0, 0.04};
+  game.scene.playMode = playModeNumber("KickOff_Right");
+  game.show(robots, 1.0);
+
+  ASSERT_EQ(1u, game.tally.ballMoves().size());
+  BallMove const& kick = game.tally.ballMoves()[0];
+  EXPECT_NEAR(1.0, kick.at, 0.05);
+  EXPECT_NEAR(0, kick.from.x, 1e-9);
+  EXPECT_NEAR(2.0, kick.to.x, 0.01);
+  EXPECT_EQ(Side::Left, kick.side);
+  EXPECT_EQ(11, kick.unum);
+  EXPECT_NEAR(std::hypot(0.2, 0.05), kick.nearest, 1e-9);
+  EXPECT_NE(std::string::npos, describe(kick).find(" 2.00 m ")) << describe(kick);
+
+  std::vector<std::string> modes;
+  for (ModeChange const& change : game.tally.modes())
+    modes.push_back(std::string(playModeName(change.playMode)) + " " + std::to_string(change.scoreLeft));
+  EXPECT_EQ((std::vector<std::string>{"PlayOn 0", "Goal_Left 1", "KickOff_Right 1"}), modes);
 }
 
 } // namespace

@@ -130,6 +130,14 @@ TEST_F(AttackTest, StandsAsideForAWhileWhenAnUprightOpponentIsAboutToPlayTheBall
   // Asked again after a pause (a get-up, a kick), the count starts anew.
   scene.time(110);
   EXPECT_FALSE(testsupport::capableNow(*skill));
+  // Holding its place meanwhile takes it beyond 2 m of the ball: the count goes on all the same, or
+  // it would walk up and back for as long as the opponent stood there.
+  for (int step = 1; step < 10; ++step) {
+    scene.me(10 - 0.3 * step, 0).time(110 + 0.4 * step);
+    EXPECT_FALSE(testsupport::capableNow(*skill)) << "after " << 0.4 * step << " s";
+  }
+  scene.time(114);
+  EXPECT_TRUE(testsupport::capableNow(*skill));
 
   struct Case {
     char const* what;
@@ -179,5 +187,37 @@ TEST_F(AttackTest, FarFromTheirGoalTheShotTurnsPastUprightOpponentsInItsFirstMet
     nalt::rf<nalt::StateNode> goal =
         attack(c.configured ? lane : "<attackrange min='0' max='40'/>")->generateGoal(0, 0);
     EXPECT_LT((kickDirGlobal(goal) - c.kickDir).norm(), 1e-6);
+  }
+}
+
+TEST_F(AttackTest, WithAToleranceTheShotKeepsTheWayTheAgentFacesWhereThatStillServes) {
+  double const r = M_PI / 180;
+  struct Case {
+    char const* what;
+    double ballX, ballY, heading, tolerance;
+    double opponentX, opponentY;
+    V kickDir;
+  } const cases[] = {
+      // Far from their goal: within 20 degrees of the aim (straight at the goal midpoint).
+      {"far, facing within", 0, 0, -12, 20, -5, 0, {std::cos(12 * r), -std::sin(12 * r), 0}},
+      {"far, facing beyond", 0, 0, 35, 20, -5, 0, {std::cos(20 * r), std::sin(20 * r), 0}},
+      {"far, facing back", 0, 0, 180, 20, -5, 0, {std::cos(20 * r), std::sin(20 * r), 0}},
+      {"no tolerance", 0, 0, -12, 0, -5, 0, {1, 0, 0}},
+      // An opponent in the faced way: the lane's choice.
+      {"far, faced way blocked", 0, 0, 10, 20, 3, 0.5, {std::cos(15 * r), -std::sin(15 * r), 0}},
+      // Near their goal a kick's own stray decides: at the middle.
+      {"near", 12, 0.5, 5, 20, -5, 0, V(3, -0.5, 0).normalized()},
+  };
+  // Their keeper beside the goal, outside every shot's triangle.
+  scene.opponent(1, 14.5, 2);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.ball(c.ballX, c.ballY);
+    scene.me(c.ballX - 0.2, c.ballY, c.heading * r);
+    scene.opponent(5, c.opponentX, c.opponentY);
+    std::string const params = "<attackrange min='0' max='40'/><lane length='5'/><facing tolerance='" +
+                               std::to_string(c.tolerance) + "'/>";
+    nalt::rf<nalt::StateNode> goal = attack(params)->generateGoal(0, 0);
+    EXPECT_LT((kickDirGlobal(goal) - c.kickDir).norm(), 1e-6) << kickDirGlobal(goal).transpose();
   }
 }
