@@ -127,6 +127,9 @@ public:
   /// The kick whose direction is closest to the wanted azimuth a (angles compared unwrapped); on a
   /// tie the one whose required position is nearer the agent, then the earlier one. ball is local.
   Kick const& chooseKick(double a, Eigen::Vector3d const& ball) const;
+  /// chooseKick for the approach: the kick the approach last went for stays while it is as near in
+  /// direction and its required position at most s_kickKeepMargin farther than the chosen one's.
+  Kick const& approachKick(double a, Eigen::Vector3d const& ball);
   /// The neutral ankle position (0, "/offsety", "/offsetz").
   Eigen::Vector3d neutral() const { return Eigen::Vector3d(0, d_offsetY, d_offsetZ); }
 
@@ -140,6 +143,9 @@ private:
   void limitToReach(Step& step) const;
   /// The share of the leg's full length a kick step may use: rounding must not take it past.
   static constexpr double s_kickReachShare = 0.999;
+  /// Metres: straight behind the ball both feet's kicks are about as near, and the nearer one
+  /// changes with every glimpse of the ball.
+  static constexpr double s_kickKeepMargin = 0.04;
   /// Ramps, advances the phase and plans at a new half cycle toward dir; then the locus.
   void walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face);
 
@@ -166,6 +172,8 @@ private:
   int d_halfCycle;
   Step d_step;
   std::vector<Kick> d_kicks;
+  /// Index in d_kicks of the kick the approach last went for; none at first.
+  std::size_t d_approachKick = static_cast<std::size_t>(-1);
 
   // Read once from the body: the hip yaw-pitch axes' x and z, and the stance's targets.
   double d_leftAxisX, d_leftAxisZ;

@@ -142,7 +142,7 @@ void IKLocusGaitGenerator::kick(GaitParams const* params) {
     }
 
     double a = nalt::Math::cartesianToPolar(wanted)(1);
-    Kick const& best = chooseKick(a, ball);
+    Kick const& best = approachKick(a, ball);
     if (best.swingFoot == swingFoot && inBox(foot - ball, best.stanceFootMin, best.stanceFootMax)) {
       // The kick itself: a long step with the swinging foot along the kick, facing ahead.
       determineNextStep(best.kickDir, Eigen::Vector3d(0, 1, 0));
@@ -186,6 +186,20 @@ IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::chooseKick(double a,
     }
   }
   return *best;
+}
+
+IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::approachKick(double a, Eigen::Vector3d const& ball) {
+  Kick const& best = chooseKick(a, ball);
+  // Going for one foot's kick and then the other's, step by step, the smoothed walk went for neither
+  // and walked straight into the ball.
+  if (d_approachKick < d_kicks.size()) {
+    Kick const& kept = d_kicks[d_approachKick];
+    if (std::abs(a - kept.azimuth) <= std::abs(a - best.azimuth) &&
+        (ball + kept.requiredPos).norm() <= (ball + best.requiredPos).norm() + s_kickKeepMargin)
+      return kept;
+  }
+  d_approachKick = static_cast<std::size_t>(&best - d_kicks.data());
+  return best;
 }
 
 void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d const& ball) {

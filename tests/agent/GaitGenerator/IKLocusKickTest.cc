@@ -49,6 +49,29 @@ TEST_F(IKLocusKick, TheKickNearestInDirectionIsChosenThenTheNearerPosition) {
   EXPECT_EQ("right", gait.chooseKick(azimuth({0.1, -1, 0}), ball).id);
 }
 
+TEST_F(IKLocusKick, StraightBehindTheBallTheApproachKeepsToTheFootItWentFor) {
+  // Both boxes out of reach: the gait only approaches. The right foot kicks from left of the ball.
+  kicks(GaitScene::kick("r", "right", "0 1", "-0.06 -0.17", "5 5", "6 6") +
+        GaitScene::kick("l", "left", "0 1", "0.06 -0.17", "5 5", "6 6"));
+  IKLocusGaitGenerator gait("g");
+  // A hair right of straight ahead the right foot's place is the nearer: the walk goes left.
+  scene.ballLocal(0.005, 0.2);
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(scene.untilPlanned(gait, forward, i % 2));
+  ASSERT_LT(gait.getStep().direction.x(), 0);
+  // The ball seen a hair left: the left foot's place is nearer by less than the margin, and the walk
+  // goes on toward the right foot's.
+  scene.ballLocal(-0.005, 0.2);
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(scene.untilPlanned(gait, forward, i % 2));
+  EXPECT_LT(gait.getStep().direction.x(), 0);
+  // Clearly left of it, the left foot's kick.
+  scene.ballLocal(-0.05, 0.2);
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(scene.untilPlanned(gait, forward, i % 2));
+  EXPECT_GT(gait.getStep().direction.x(), 0);
+}
+
 TEST_F(IKLocusKick, TheApproachBrakesNearTheKickPosition) {
   // A right-foot kick whose box nothing reaches: the gait keeps approaching.
   kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"));
