@@ -159,6 +159,13 @@ def scaled(joints, end, factor, after=0.0):
     return {j: [[moved(t), a, g] for t, a, g in pts] for j, pts in joints.items()}, moved(end)
 
 
+def delayed(joints, end, rest):
+    """The motion started after `rest` seconds of holding its first pose: played from lying still
+    (a robot at rest, or a second try) rather than from the last moment of the fall."""
+    return {j: [[0.0, pts[0][1], pts[0][2]], [rest, pts[0][1], pts[0][2]]] +
+               [[round(t + rest, 2), a, g] for t, a, g in pts[1:]] for j, pts in joints.items()}, round(end + rest, 2)
+
+
 def trial_conf(trial, robot_type, getup_path, motions, folder):
     """The trial's configuration, reading the candidate getup.xml, the robot type's body and its own
     motions (a copy of conf/motions-type<N>.xml, or None)."""
@@ -207,10 +214,16 @@ def play(trial, conf, runs, vorntrial):
         os.unlink(csv_path)
 
 
-def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool):
+def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, rest=None):
     """Plays the trial on every type with the shipped motions, the candidate (joints, end) in place of
     the motion where each type takes it from: its own in conf/motions-type<N>.xml (`own` makes one for
-    types 1-3), else the shared one in conf/getup.xml."""
+    types 1-3), else the shared one in conf/getup.xml. With `rest` (seconds) every type plays the
+    candidate a second time from lying still, its result under the type number plus REST."""
+    if rest and candidate:
+        results = evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool)
+        still = evaluate(motion, delayed(*candidate, rest), own, trial, types, runs, vorntrial, pool)
+        results.update({t + REST: r for t, r in still.items()})
+        return results
     folder = tempfile.mkdtemp(prefix='getup-search-')
     try:
         getup_xml = read_text(os.path.join(CONF, 'getup.xml'))
@@ -233,6 +246,10 @@ def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# Where the results from lying still sit among the types' (evaluate).
+REST = 100
+
+
 def score(per_type, turn=False, within=None):
     runs = [r for rs in per_type.values() for r in rs]
     successes = sum(r[0] for r in runs)
@@ -252,7 +269,8 @@ def summary(per_type):
     parts = []
     for t, rs in sorted(per_type.items()):
         times = sorted(r[1] for r in rs if r[0] and r[1] is not None)
-        text = 'type %d: %d/%d' % (t, sum(r[0] for r in rs), len(rs))
+        text = ('type %d from rest' % (t - REST) if t >= REST else 'type %d' % t) + ': %d/%d' % (
+            sum(r[0] for r in rs), len(rs))
         if times:
             text += ', time %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
         heads = sorted(r[3] for r in rs)
@@ -279,6 +297,9 @@ def main():
     parser.add_argument('--turn', action='store_true', help='reward turning face down (a roll-over)')
     parser.add_argument('--within', type=float,
                         help='seconds: a get-up slower than this (a second try) counts half')
+    parser.add_argument('--rest', type=float,
+                        help='seconds: also play every candidate from lying still (the motion delayed '
+                             'this long; its time then counts from lying)')
     parser.add_argument('--start', help='a motion text to start from instead of the shipped one')
     parser.add_argument('--log', help='append every candidate and its result here')
     parser.add_argument('--write', action='store_true',
@@ -306,7 +327,8 @@ def main():
             log.flush()
 
     def play_all(candidate):
-        return evaluate(args.motion, candidate, args.own, args.trial, types, args.runs, args.vorntrial, pool)
+        return evaluate(args.motion, candidate, args.own, args.trial, types, args.runs, args.vorntrial, pool,
+                        args.rest)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.parallel) as pool:
         if args.measure:
