@@ -20,6 +20,8 @@ Run from the repository root after building vorntrial and vornagent into build/:
 
   # only measure the shipped motions (10 runs on every type), as the figures are reported:
   tools/tuning/getup_search.py --trial getup-front --measure --runs 10
+  # the same with the robot walking off once up, as in a game:
+  tools/tuning/getup_search.py --trial getup-front --measure --runs 10 --walk
 
 Up to --parallel vorntrial processes (a server and a player each) run at once (default 3; 2 on a
 shared machine).
@@ -159,10 +161,28 @@ def scaled(joints, end, factor, after=0.0):
     return {j: [[moved(t), a, g] for t, a, g in pts] for j, pts in joints.items()}, moved(end)
 
 
-def trial_conf(trial, robot_type, getup_path, motions, folder):
+def delayed(joints, end, rest):
+    """The motion started after `rest` seconds of holding its first pose: played from lying still
+    (a robot at rest, or a second try) rather than from the last moment of the fall."""
+    return {j: [[0.0, pts[0][1], pts[0][2]], [rest, pts[0][1], pts[0][2]]] +
+               [[round(t + rest, 2), a, g] for t, a, g in pts[1:]] for j, pts in joints.items()}, round(end + rest, 2)
+
+
+# The trial's robot stands once up; with --walk it walks to the centre circle (31) instead.
+STANDING = '''      <behavior id="standing" type="Dummy">
+        <slot index="0-0"><behavior refid="gait"/></slot>
+      </behavior>'''
+WALKING = STANDING.replace('type="Dummy">', 'type="WalkTo">\n        <param><target>31</target></param>')
+
+
+def trial_conf(trial, robot_type, getup_path, motions, folder, walk=False):
     """The trial's configuration, reading the candidate getup.xml, the robot type's body and its own
-    motions (a copy of conf/motions-type<N>.xml, or None)."""
+    motions (a copy of conf/motions-type<N>.xml, or None); `walk`: walking once up."""
     text = read_text(os.path.join(CONF, 'trials', trial + '.xml'))
+    if walk:
+        if STANDING not in text:
+            sys.exit('no standing behaviour in the %s trial' % trial)
+        text = text.replace(STANDING, WALKING)
     text = text.replace('href="../getup.xml"', 'href="%s"' % getup_path)
     body = 'agentmodel.xml' if robot_type == 0 else 'agentmodel-type%d.xml' % robot_type
     text = text.replace('href="../agentmodel.xml"', 'href="../%s"' % body)
@@ -207,10 +227,16 @@ def play(trial, conf, runs, vorntrial):
         os.unlink(csv_path)
 
 
-def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool):
+def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, rest=None, walk=False):
     """Plays the trial on every type with the shipped motions, the candidate (joints, end) in place of
     the motion where each type takes it from: its own in conf/motions-type<N>.xml (`own` makes one for
-    types 1-3), else the shared one in conf/getup.xml."""
+    types 1-3), else the shared one in conf/getup.xml. With `rest` (seconds) every type plays the
+    candidate a second time from lying still, its result under the type number plus REST."""
+    if rest and candidate:
+        results = evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, walk=walk)
+        still = evaluate(motion, delayed(*candidate, rest), own, trial, types, runs, vorntrial, pool, walk=walk)
+        results.update({t + REST: r for t, r in still.items()})
+        return results
     folder = tempfile.mkdtemp(prefix='getup-search-')
     try:
         getup_xml = read_text(os.path.join(CONF, 'getup.xml'))
@@ -225,12 +251,16 @@ def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool):
         getup_path = os.path.join(folder, 'getup.xml')
         with open(getup_path, 'w') as f:
             f.write(getup_xml)
-        jobs = {t: pool.submit(play, trial, trial_conf(trial, t, getup_path, motions.get(t), folder), runs,
+        jobs = {t: pool.submit(play, trial, trial_conf(trial, t, getup_path, motions.get(t), folder, walk), runs,
                                vorntrial)
                 for t in types}
         return {t: job.result() for t, job in jobs.items()}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+# Where the results from lying still sit among the types' (evaluate).
+REST = 100
 
 
 def score(per_type, turn=False, within=None):
@@ -252,7 +282,8 @@ def summary(per_type):
     parts = []
     for t, rs in sorted(per_type.items()):
         times = sorted(r[1] for r in rs if r[0] and r[1] is not None)
-        text = 'type %d: %d/%d' % (t, sum(r[0] for r in rs), len(rs))
+        text = ('type %d from rest' % (t - REST) if t >= REST else 'type %d' % t) + ': %d/%d' % (
+            sum(r[0] for r in rs), len(rs))
         if times:
             text += ', time %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
         heads = sorted(r[3] for r in rs)
@@ -279,6 +310,11 @@ def main():
     parser.add_argument('--turn', action='store_true', help='reward turning face down (a roll-over)')
     parser.add_argument('--within', type=float,
                         help='seconds: a get-up slower than this (a second try) counts half')
+    parser.add_argument('--rest', type=float,
+                        help='seconds: also play every candidate from lying still (the motion delayed '
+                             'this long; its time then counts from lying)')
+    parser.add_argument('--walk', action='store_true',
+                        help='once up the robot walks (as in a game) instead of standing')
     parser.add_argument('--start', help='a motion text to start from instead of the shipped one')
     parser.add_argument('--log', help='append every candidate and its result here')
     parser.add_argument('--write', action='store_true',
@@ -306,12 +342,13 @@ def main():
             log.flush()
 
     def play_all(candidate):
-        return evaluate(args.motion, candidate, args.own, args.trial, types, args.runs, args.vorntrial, pool)
+        return evaluate(args.motion, candidate, args.own, args.trial, types, args.runs, args.vorntrial, pool,
+                        args.rest, args.walk)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.parallel) as pool:
         if args.measure:
             result = play_all(None)
-            note('%s, shipped motions, %d runs per type:\n  %s' % (args.trial, args.runs, summary(result)))
+            note('%s, shipped motions%s, %d runs per type:\n  %s' % (args.trial, ', walking once up' if args.walk else '', args.runs, summary(result)))
             return
         if not args.motion:
             sys.exit('--motion is needed to search')
