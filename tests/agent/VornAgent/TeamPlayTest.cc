@@ -1,5 +1,7 @@
 // Team play in the player's cycle: roles heard and worked out, the picture of the world drawn, and one
-// whole cycle from the heard message to the joint speeds and the say text on the wire.
+// whole cycle from the heard message to the joint speeds and the say text on the wire. Start-up connects
+// the player's data link to the collector's fixed port on this machine, so these tests hold the fixed-port
+// lock (their names end in FixedPort): alongside a test listening there, they took its one connection.
 #include "VornAgent/VornAgent.hh"
 
 #include "AgentModel/AgentModel.hh"
@@ -151,7 +153,7 @@ std::map<unsigned, unsigned> swappedRoles() {
 
 } // namespace
 
-TEST_F(TeamPlay, TheGoalkeepersAssignmentIsObeyedByTheFieldPlayer) {
+TEST_F(TeamPlay, TheGoalkeepersAssignmentIsObeyedByTheFieldPlayerFixedPort) {
   start(1);
   testsupport::standOnRole(*d_scene, 7, 8);
   testsupport::standOnRole(*d_scene, 8, 7);
@@ -168,7 +170,7 @@ TEST_F(TeamPlay, TheGoalkeepersAssignmentIsObeyedByTheFieldPlayer) {
   EXPECT_EQ(8u, d_agent->getCurrentPlayerClass()->getIndex());
 }
 
-TEST_F(TeamPlay, OnlyTheOwnTeamsWellFormedMessagesAreObeyed) {
+TEST_F(TeamPlay, OnlyTheOwnTeamsWellFormedMessagesAreObeyedFixedPort) {
   start(7);
   std::string const swapped = vorn::RoleMessage::write(swappedRoles(), Types::LEFT, 11);
   // An opponent saying our own kind of message, however well formed, changes nothing.
@@ -198,7 +200,7 @@ TEST_F(TeamPlay, OnlyTheOwnTeamsWellFormedMessagesAreObeyed) {
   }
 }
 
-TEST_F(TeamPlay, DistributedPlayersSelectTheirRoleThemselves) {
+TEST_F(TeamPlay, DistributedPlayersSelectTheirRoleThemselvesFixedPort) {
   start(7, true);
   cycle(1.0);
   EXPECT_EQ(7u, selected());
@@ -216,7 +218,7 @@ TEST_F(TeamPlay, DistributedPlayersSelectTheirRoleThemselves) {
   EXPECT_EQ(7u, selected());
 }
 
-TEST_F(TeamPlay, ADistributedGoalkeeperStaysGoalkeeper) {
+TEST_F(TeamPlay, ADistributedGoalkeeperStaysGoalkeeperFixedPort) {
   start(1, true);
   nalt::SPCSelector::getInstance().setPlayerClass(5);
   testsupport::standOnRole(*d_scene, 7, 8);
@@ -226,7 +228,7 @@ TEST_F(TeamPlay, ADistributedGoalkeeperStaysGoalkeeper) {
   EXPECT_EQ(7u, d_agent->getRoles().at(7));
 }
 
-TEST_F(TeamPlay, OneWholeCycle) {
+TEST_F(TeamPlay, OneWholeCycleFixedPort) {
   // Shirt 7, distributed, with the visualiser on: it stands on role 8's point with the ball at its
   // feet, and hears the goalkeeper give it role 9 in its own broadcast slot.
   start(7, true, true);
@@ -269,7 +271,7 @@ TEST_F(TeamPlay, OneWholeCycle) {
             nalt::SAgentModel::getInstance().getJoint(Types::HEAD1)->d_speed);
 }
 
-TEST_F(TeamPlay, ThePictureOfTheWorld) {
+TEST_F(TeamPlay, ThePictureOfTheWorldFixedPort) {
   start(7, false, true);
   testsupport::RecordingDebugger& debugger = d_scene->debugger();
   auto names = [&] {

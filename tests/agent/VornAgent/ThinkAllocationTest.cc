@@ -1,4 +1,5 @@
-// The player thinks 50 times a second: once the game runs, a decision must not touch the heap.
+// The player thinks 50 times a second: once the game runs, a decision must not touch the heap. Start-up
+// connects the data link to the collector's fixed port, so the test holds the fixed-port lock.
 #include "WorldModel/WorldModel.hh"
 #include "support/TestData.hh"
 #include "support/ThinkingPlayer.hh"
@@ -18,7 +19,7 @@
 
 namespace {
 
-TEST(ThinkAllocation, TheTeamsTreesAllocateNothingOnceTheGameRuns) {
+TEST(ThinkAllocation, TheTeamsTreesAllocateNothingOnceTheGameRunsFixedPort) {
 #if !THINK_COUNTS_ALLOCATIONS
   GTEST_SKIP() << "the sanitizer owns malloc";
 #else
