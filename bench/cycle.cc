@@ -3,7 +3,7 @@
 // and the AgentModel, run the localiser, predict the body, send. Each benchmark iteration plays
 // all games once; the counters give the mean time per cycle and per stage in microseconds:
 //   cycle      the whole cycle;
-//   receive    BM_Cycle: the parser fed byte by byte as the server link feeds it, without the link;
+//   receive    BM_Cycle: the parser fed the message at once as the server link feeds it, without the link;
 //              BM_CycleThroughLink: the link's update over a local TCP connection (syn composed and
 //              sent, the frame read and parsed), system calls included;
 //   models     the Cochlea, the clock, the WorldModel, the AgentModel's update and prediction;
@@ -115,8 +115,8 @@ private:
 
 [[gnu::noinline]] void parse(nalt::PortableParser& parser, std::string const& message) {
   parser.reset();
-  for (char c : message)
-    parser.parse(static_cast<unsigned char>(c));
+  std::size_t used = 0;
+  parser.parse(reinterpret_cast<unsigned char const*>(message.data()), message.size(), used);
   parser.parse('\n');
 }
 

@@ -1,4 +1,4 @@
-// One cycle's perception work on recorded server messages: the parser fed byte by byte as the
+// One cycle's perception work on recorded server messages: the parser fed the message at once as the
 // server link feeds it, then the Cochlea's decoding.
 #include "Cochlea/Cochlea.hh"
 #include "Parser/Parser.hh"
@@ -29,8 +29,8 @@ struct Decoder {
 
   void decode(std::string const& message) {
     parser.reset();
-    for (char c : message)
-      parser.parse(static_cast<unsigned char>(c));
+    std::size_t used = 0;
+    parser.parse(reinterpret_cast<unsigned char const*>(message.data()), message.size(), used);
     parser.parse('\n');
     cochlea.update(parser.getTop());
   }

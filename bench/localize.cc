@@ -1,5 +1,5 @@
 // One cycle of perception on recorded server messages, as the main loop runs it: the parser fed
-// byte by byte, the Cochlea, the clock, the WorldModel, the AgentModel and the Kalman localiser.
+// the message at once, the Cochlea, the clock, the WorldModel, the AgentModel and the Kalman localiser.
 #include "PortableParser/PortableParser.hh"
 
 #include "support/BenchScene.hh"

@@ -1,4 +1,4 @@
-// Parsing of recorded server messages byte by byte, as the server link feeds its parser.
+// Parsing of recorded server messages, each fed to the parser at once as the server link feeds it.
 #include "PortableParser/PortableParser.hh"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +35,8 @@ std::vector<std::string> const& recordedMessages() {
 
 void parseInto(nalt::PortableParser& parser, std::string const& message) {
   parser.reset();
-  for (char c : message)
-    parser.parse(static_cast<unsigned char>(c));
+  std::size_t used = 0;
+  parser.parse(reinterpret_cast<unsigned char const*>(message.data()), message.size(), used);
   benchmark::DoNotOptimize(parser.getTop().get());
 }
 

@@ -1,4 +1,4 @@
-// One whole player cycle on recorded server messages, as the main loop runs it: the byte-by-byte
+// One whole player cycle on recorded server messages, as the main loop runs it: the whole-message
 // parse, the Cochlea, the clock, the WorldModel, the AgentModel, the Kalman localiser and the
 // player's think with the team's trees (beaming, holding the formation through the foot-locus gait,
 // broadcasting and, on the goalkeeper, assigning roles), the effector messages queued. "allocs"

@@ -2,6 +2,7 @@
 
 #include "NaltException/NaltException.hh"
 
+#include <algorithm>
 #include <iostream>
 
 namespace nalt {
@@ -9,6 +10,7 @@ namespace nalt {
 Parser::Entry PortableParser::s_initializerState[Parser::COLUMNS];
 
 PortableParser::PortableParser() : d_state(s_initializerState), d_done(false), d_failed(false) {
+  d_stack.reserve(Parser::s_maxNesting + 2);
   reset();
 }
 
@@ -44,18 +46,12 @@ bool PortableParser::act(unsigned char b) {
   case Parser::SKIP:
     d_token.clear();
     return false;
-  case Parser::OPEN_LIST: {
-    if (d_stack.size() > Parser::s_maxNesting)
-      fail(Parser::nestingError());
-    rf<Predicate> list = d_pool.make(std::move(d_token), Predicate::NAMED_LIST);
-    list->reserve(s_listCapacity);
+  case Parser::OPEN_LIST:
+    openList(d_token.data(), d_token.size());
     d_token.clear();
-    d_stack.back()->push(list);
-    d_stack.push_back(list);
     return false;
-  }
   case Parser::ADD_LEAF:
-    d_stack.back()->push(d_pool.make(std::move(d_token), Predicate::LEAF));
+    addLeaf(d_token.data(), d_token.size());
     d_token.clear();
     return false;
   case Parser::CLOSE_LIST:
@@ -72,6 +68,70 @@ bool PortableParser::act(unsigned char b) {
   default:
     error(b);
   }
+}
+
+bool PortableParser::parse(unsigned char const* data, std::size_t length, std::size_t& used) {
+  if (used >= length)
+    return false;
+  if (d_done || d_failed)
+    refuse();
+  Parser::Entry const* const table = Parser::s_unifiedTable;
+  Parser::Entry const* state = d_state;
+  std::size_t i = used;
+  // The word being read is d_token followed by data[word, i); it grows by s_maxWordLength at most.
+  std::size_t word = i;
+  std::size_t room = s_maxWordLength - d_token.size();
+  for (; i < length; ++i) {
+    state = &table[state->d_next * Parser::COLUMNS + data[i]];
+    int action = state->d_action;
+    if (action == Parser::APPEND && i - word < room) {
+      // The word's next bytes lead to the same entry: they are looked up without waiting for it.
+      Parser::Entry const* row = table + state->d_next * Parser::COLUMNS;
+      std::size_t end = std::min(length, word + room);
+      while (i + 1 < end && row[data[i + 1]].d_action == Parser::APPEND &&
+             row[data[i + 1]].d_next == state->d_next)
+        ++i;
+      continue;
+    }
+    d_state = state;
+    used = i;
+    char const* begun = reinterpret_cast<char const*>(data + word);
+    bool finished = false;
+    // A word wholly in data goes to its predicate straight from there.
+    if (action == Parser::OPEN_LIST && d_token.empty()) {
+      openList(begun, i - word);
+    } else if (action == Parser::ADD_LEAF && d_token.empty()) {
+      addLeaf(begun, i - word);
+    } else {
+      if (i > word)
+        d_token.append(begun, i - word);
+      finished = act(data[i]);
+    }
+    word = i + 1;
+    room = s_maxWordLength - d_token.size();
+    if (finished) {
+      used = word;
+      return true;
+    }
+  }
+  // The word goes on in the next buffer.
+  d_token.append(reinterpret_cast<char const*>(data + word), i - word);
+  d_state = state;
+  used = length;
+  return false;
+}
+
+void PortableParser::openList(char const* word, std::size_t length) {
+  if (d_stack.size() > Parser::s_maxNesting)
+    fail(Parser::nestingError());
+  rf<Predicate> list = d_pool.make(word, length, Predicate::NAMED_LIST);
+  list->reserve(s_listCapacity);
+  d_stack.back()->push(list);
+  d_stack.push_back(list);
+}
+
+void PortableParser::addLeaf(char const* word, std::size_t length) {
+  d_stack.back()->push(d_pool.make(word, length, Predicate::LEAF));
 }
 
 void PortableParser::refuse() {

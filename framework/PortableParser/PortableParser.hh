@@ -6,13 +6,14 @@
 #include "Predicate/PredicatePool.hh"
 #include "Ref/Ref.hh"
 
-#include <deque>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace nalt {
 
-/// S-expression parser fed one byte at a time; the server link feeds it one frame's payload
-/// and then a line feed. Malformed input throws a NaltException (by pointer); after a finished
+/// S-expression parser fed a byte or a buffer at a time; the server link feeds it one frame's
+/// payload and then a line feed. Malformed input throws a NaltException (by pointer); after a finished
 /// message or an error the parser must be reset before it is fed again.
 class PortableParser {
 public:
@@ -43,6 +44,11 @@ public:
     return act(b);
   }
 
+  /// Feeds data[used, length) until the message ends; true when it did. used is left past the byte
+  /// that ended it, at the byte that failed, or at length. The same as feeding the bytes one by
+  /// one, but a word's bytes are copied once, into its predicate.
+  bool parse(unsigned char const* data, std::size_t length, std::size_t& used);
+
   /// True once a message has been finished (until the next reset).
   bool isDone() const { return d_done; }
 
@@ -57,6 +63,10 @@ private:
 
   /// The action of the entry just taken for b, but for a word growing within its bounds.
   bool act(unsigned char b);
+  /// A list named word[0, length) opens within the top of the stack and becomes the top.
+  void openList(char const* word, std::size_t length);
+  /// A leaf word[0, length) joins the top of the stack.
+  void addLeaf(char const* word, std::size_t length);
   [[noreturn]] void refuse();
   [[noreturn]] void fail(std::string const& message);
   [[noreturn]] void error(unsigned char b);
@@ -65,7 +75,8 @@ private:
   bool finish();
 
   Parser::Entry const* d_state;
-  std::deque<rf<Predicate>> d_stack;
+  /// The open lists, the root first; room for the deepest nesting is made once.
+  std::vector<rf<Predicate>> d_stack;
   /// The last message's tree, taken back at the reset for the next one.
   PredicatePool d_pool;
   std::string d_token;

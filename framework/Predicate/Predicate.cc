@@ -165,7 +165,9 @@ void Predicate::setNumber(double value) {
 }
 
 rf<Predicate> const& Predicate::push(rf<Predicate> const& child) {
-  addChild(child);
+  assert(child);
+  // Made in place: no reference to a node in between.
+  d_nodes.emplace_back(child);
   return child;
 }
 

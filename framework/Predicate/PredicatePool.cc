@@ -44,6 +44,12 @@ void PredicatePool::keepChildren(Predicate& kept) {
 rf<Predicate> PredicatePool::make(std::string&& name, int type) {
   if (d_kept.empty())
     return new Predicate(std::move(name), type);
+  return make(name.data(), name.size(), type);
+}
+
+rf<Predicate> PredicatePool::make(char const* name, std::size_t length, int type) {
+  if (d_kept.empty())
+    return new Predicate(std::string(name, length), type);
   rf<Predicate> result = d_kept.back();
   d_kept.pop_back();
   // The ones made a few calls from now: those beyond the last tree's may not have been touched for
@@ -54,7 +60,9 @@ rf<Predicate> PredicatePool::make(std::string&& name, int type) {
     __builtin_prefetch(&later->d_name);
   }
   ++Predicate::s_predCount;
-  result->d_name = name;
+  // Appending to the emptied name copies without assign's checks for overlapping text.
+  result->d_name.clear();
+  result->d_name.append(name, length);
   result->d_type = type;
   return result;
 }

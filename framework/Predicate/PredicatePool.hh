@@ -30,6 +30,8 @@ public:
   /// A predicate of the kind with the name, a kept one when there is one (which copies the name
   /// into the memory of its own).
   rf<Predicate> make(std::string&& name, int type);
+  /// The same with the name name[0, length).
+  rf<Predicate> make(char const* name, std::size_t length, int type);
 
   std::size_t size() const { return d_kept.size(); }
 

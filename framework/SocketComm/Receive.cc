@@ -149,24 +149,26 @@ void SocketComm::feedFrame(std::size_t start, std::size_t length) {
 }
 
 bool SocketComm::feedChunk(unsigned char const* chunk, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    try {
-      if (chunk[i] == 0) {
-        std::cerr << "There is a zero here on column " << i << " (len = " << length << ")" << std::endl;
-        throw new NaltException("Found a zero in the parser buffer (this usually means that something went "
-                                "wrong with the agent<->server communication).");
-      }
-      if (d_parser.parse(chunk[i]))
-        return true;
-    } catch (NaltException* e) {
-      std::unique_ptr<NaltException> cause(e);
-      std::ostringstream text;
-      text << "parser error, " << cause->what() << " at character #" << i << " with context: (len=" << length
-           << ") ";
-      text.write(reinterpret_cast<char const*>(chunk), static_cast<std::streamsize>(length));
-      text << "\n";
-      throw new NaltException(text.str());
+  // A zero byte has no place in a server message: the parser takes the bytes before it.
+  auto const* zero = static_cast<unsigned char const*>(std::memchr(chunk, 0, length));
+  std::size_t end = zero ? static_cast<std::size_t>(zero - chunk) : length;
+  std::size_t used = 0;
+  try {
+    if (d_parser.parse(chunk, end, used))
+      return true;
+    if (zero) {
+      std::cerr << "There is a zero here on column " << used << " (len = " << length << ")" << std::endl;
+      throw new NaltException("Found a zero in the parser buffer (this usually means that something went "
+                              "wrong with the agent<->server communication).");
     }
+  } catch (NaltException* e) {
+    std::unique_ptr<NaltException> cause(e);
+    std::ostringstream text;
+    text << "parser error, " << cause->what() << " at character #" << used << " with context: (len=" << length
+         << ") ";
+    text.write(reinterpret_cast<char const*>(chunk), static_cast<std::streamsize>(length));
+    text << "\n";
+    throw new NaltException(text.str());
   }
   return false;
 }

@@ -28,8 +28,8 @@ void startSilentPlayer(unsigned unum, std::string const& team) {
 
 void perceive(nalt::PortableParser& parser, std::string const& message) {
   parser.reset();
-  for (char c : message)
-    parser.parse(static_cast<unsigned char>(c));
+  std::size_t used = 0;
+  parser.parse(reinterpret_cast<unsigned char const*>(message.data()), message.size(), used);
   parser.parse('\n');
   nalt::SCochlea::getInstance().update(parser.getTop());
   nalt::SClock::getInstance().update();

@@ -35,7 +35,7 @@ public:
 /// the team's name. Replaces whatever was there.
 void startSilentPlayer(unsigned unum, std::string const& team = "");
 
-/// The start of a cycle as the main loop runs it: the server's message fed to the parser byte by byte,
+/// The start of a cycle as the main loop runs it: the server's message fed to the parser at once,
 /// as the server link feeds it, then the Cochlea, the clock, the WorldModel and the AgentModel
 /// updated. The localiser and the body's prediction are the caller's.
 void perceive(nalt::PortableParser& parser, std::string const& message);

@@ -4,6 +4,7 @@
 #include "support/SexpCases.hh"
 #include "support/TestData.hh"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using nalt::NaltException;
@@ -21,16 +22,31 @@ struct Outcome {
   std::string stderrText;
 };
 
-class PortableParserTest : public testing::Test {
+// Every case is fed byte by byte (0) and in buffers of the parameter's size: a word, a list's name
+// or an error may fall across two buffers.
+class PortableParserTest : public testing::TestWithParam<std::size_t> {
 protected:
   void SetUp() override { Parser::initialize(); }
 
   Outcome feed(std::string const& text) {
     Outcome outcome;
+    auto const* data = reinterpret_cast<unsigned char const*>(text.data());
     testing::internal::CaptureStderr();
     try {
-      for (unsigned char b : text)
-        outcome.done = d_parser.parse(b);
+      if (GetParam() == 0) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+          outcome.done = d_parser.parse(data[i]);
+      } else {
+        // As byte by byte, bytes after the end of the message are refused.
+        for (std::size_t at = 0; at < text.size();) {
+          std::size_t end = std::min(text.size(), at + GetParam());
+          std::size_t used = at;
+          outcome.done = d_parser.parse(data, end, used);
+          EXPECT_EQ(outcome.done ? used : end, used);
+          EXPECT_LE(at, used);
+          at = used;
+        }
+      }
     } catch (NaltException* e) {
       outcome.error = e->what();
       delete e;
@@ -52,7 +68,7 @@ protected:
   PortableParser d_parser;
 };
 
-TEST_F(PortableParserTest, BuildsTheMessageTree) {
+TEST_P(PortableParserTest, BuildsTheMessageTree) {
   EXPECT_EQ(0u, d_parser.getTop()->size()); // a new parser holds an empty root
   EXPECT_FALSE(d_parser.isDone());
 
@@ -85,7 +101,7 @@ TEST_F(PortableParserTest, BuildsTheMessageTree) {
     EXPECT_EQ(c.tree, parsed(c.text)) << c.text;
 }
 
-TEST_F(PortableParserTest, ErrorsAndWarnings) {
+TEST_P(PortableParserTest, ErrorsAndWarnings) {
   for (auto const& c : testsupport::malformedSexps()) {
     d_parser.reset();
     Outcome outcome = feed(c.text);
@@ -104,7 +120,7 @@ TEST_F(PortableParserTest, ErrorsAndWarnings) {
   }
 }
 
-TEST_F(PortableParserTest, TooManyClosingParentheses) {
+TEST_P(PortableParserTest, TooManyClosingParentheses) {
   for (std::string text : {"(a))\n", "(a)))", "(a)) "}) {
     d_parser.reset();
     Outcome outcome = feed(text);
@@ -113,7 +129,7 @@ TEST_F(PortableParserTest, TooManyClosingParentheses) {
   }
 }
 
-TEST_F(PortableParserTest, ReportsListsLeftOpen) {
+TEST_P(PortableParserTest, ReportsListsLeftOpen) {
   Outcome outcome = feed("( a b)\n");
   EXPECT_EQ("parse error, predicate is not closed\n", outcome.error);
   EXPECT_EQ("Stacksize: 2\n"
@@ -133,7 +149,7 @@ TEST_F(PortableParserTest, ReportsListsLeftOpen) {
             outcome.stderrText);
 }
 
-TEST_F(PortableParserTest, AnErrorLeavesThePartlyBuiltListOnTop) {
+TEST_P(PortableParserTest, AnErrorLeavesThePartlyBuiltListOnTop) {
   EXPECT_NE("", feed("(See (B (pol 1 2)x").error);
   EXPECT_EQ("(pol 1 2)", d_parser.getTop()->toString()); // a list is popped on the byte after its end
   d_parser.reset();
@@ -141,7 +157,7 @@ TEST_F(PortableParserTest, AnErrorLeavesThePartlyBuiltListOnTop) {
   EXPECT_EQ("(See (B (pol 1 2)))", d_parser.getTop()->toString());
 }
 
-TEST_F(PortableParserTest, MustBeResetAfterAMessageOrAnError) {
+TEST_P(PortableParserTest, MustBeResetAfterAMessageOrAnError) {
   ASSERT_TRUE(feed("(a)\n").done);
   EXPECT_EQ("parse error, parser fed after the end of a message without a reset\n", feed("(").error);
   EXPECT_EQ(" (a)", d_parser.getTop()->toString()); // the message stays intact
@@ -157,7 +173,7 @@ TEST_F(PortableParserTest, MustBeResetAfterAMessageOrAnError) {
   }
 }
 
-TEST_F(PortableParserTest, NestingIsLimited) {
+TEST_P(PortableParserTest, NestingIsLimited) {
   EXPECT_EQ(" ", parsed(testsupport::nestedSexp(Parser::s_maxNesting)).substr(0, 1));
   d_parser.reset();
   EXPECT_EQ("parse error, lists nested deeper than 64\n",
@@ -176,7 +192,7 @@ TEST_F(PortableParserTest, NestingIsLimited) {
   EXPECT_EQ(0u, outcome.stderrText.find("Stacksize: 64\n"));
 }
 
-TEST_F(PortableParserTest, WordsAreLimited) {
+TEST_P(PortableParserTest, WordsAreLimited) {
   std::string word(PortableParser::s_maxWordLength, 'x');
   EXPECT_EQ(" (a " + word + ")", parsed("(a " + word + ")\n"));
   d_parser.reset();
@@ -186,7 +202,7 @@ TEST_F(PortableParserTest, WordsAreLimited) {
 }
 
 // The parser builds each message from the nodes of the last one that nobody else holds.
-TEST_F(PortableParserTest, TreesHeldElsewhereOutliveTheNextMessages) {
+TEST_P(PortableParserTest, TreesHeldElsewhereOutliveTheNextMessages) {
   parsed("(a (b 1) (c 2 3))\n");
   rf<Predicate> whole = d_parser.getTop();
   EXPECT_EQ(" (x (y 9))", parsed("(x (y 9))\n"));
@@ -200,7 +216,7 @@ TEST_F(PortableParserTest, TreesHeldElsewhereOutliveTheNextMessages) {
   EXPECT_EQ("(c 2 3)", part->toString());
 }
 
-TEST_F(PortableParserTest, RecordedMessagesRoundTrip) {
+TEST_P(PortableParserTest, RecordedMessagesRoundTrip) {
   auto lines = testsupport::recordedPerceptions();
   ASSERT_FALSE(lines.empty());
   int before = Predicate::s_predCount;
@@ -221,5 +237,12 @@ TEST_F(PortableParserTest, RecordedMessagesRoundTrip) {
   EXPECT_EQ(before,
             Predicate::s_predCount); // the old trees were released (the new root replaces the old one)
 }
+
+INSTANTIATE_TEST_SUITE_P(Feeding, PortableParserTest, testing::Values(0, 1, 3, 1u << 30),
+                         [](testing::TestParamInfo<std::size_t> const& info) {
+                           return info.param == 0          ? std::string("ByteByByte")
+                                  : info.param == 1u << 30 ? std::string("Whole")
+                                                           : "InBuffersOf" + std::to_string(info.param);
+                         });
 
 } // namespace
