@@ -1,6 +1,7 @@
 #include "Cochlea/Cochlea.hh"
 
 #include <cassert>
+#include <cstdint>
 
 namespace nalt {
 
@@ -136,8 +137,10 @@ static_assert(sizeof(infoNames) / sizeof(infoNames[0]) == Cochlea::iInfoID + 1, 
 Cochlea::Cochlea()
     : d_selfTransformGT(Eigen::Matrix4d::Zero()),
       d_heardMessage{-1, 0, std::string(), std::string()}, d_score{-1, -1}, d_forceOverride(true), d_now(0) {
+  d_names.resize(256);
+  d_nameCount = 0;
   for (auto const& entry : perceptorNames)
-    d_names.emplace(entry.name, entry.id);
+    addName(entry.name, entry.id);
   for (auto const& entry : playModeNames)
     d_playModes.emplace(entry.name, entry.mode);
   for (int i = 0; i < iInfoID; ++i) {
@@ -150,14 +153,49 @@ Cochlea::Cochlea()
 Cochlea::~Cochlea() = default;
 
 Cochlea::InfoID Cochlea::translateInfo(std::string const& name) const {
-  auto found = d_names.find(name);
-  return found == d_names.end() ? iNone : found->second;
+  NameSlot const& slot = slotOf(name);
+  return slot.used ? slot.id : iNone;
 }
 
 void Cochlea::setTranslation(std::string const& from, std::string const& to) {
-  // Read the target first: inserting from may move the table's entries.
-  InfoID id = d_names.emplace(to, iNone).first->second;
-  d_names[from] = id;
+  // Read the target first: adding from may move the table's entries.
+  InfoID id = addName(to, iNone).id;
+  addName(from, id).id = id;
+}
+
+Cochlea::NameSlot const& Cochlea::slotOf(std::string const& name) const {
+  // FNV-1a: server names are a few bytes long.
+  std::uint32_t hash = 2166136261u;
+  for (char c : name)
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::size_t mask = d_names.size() - 1;
+  // Never full: some slot is empty.
+  for (std::size_t at = (hash ^ hash >> 16) & mask;; at = (at + 1) & mask) {
+    NameSlot const& slot = d_names[at];
+    if (!slot.used || slot.name == name)
+      return slot;
+  }
+}
+
+Cochlea::NameSlot& Cochlea::slotOf(std::string const& name) {
+  return const_cast<NameSlot&>(static_cast<Cochlea const&>(*this).slotOf(name));
+}
+
+Cochlea::NameSlot& Cochlea::addName(std::string const& name, InfoID id) {
+  NameSlot* slot = &slotOf(name);
+  if (slot->used)
+    return *slot;
+  if (2 * (d_nameCount + 1) > d_names.size()) {
+    std::vector<NameSlot> old(2 * d_names.size());
+    old.swap(d_names);
+    for (auto& kept : old)
+      if (kept.used)
+        slotOf(kept.name) = std::move(kept);
+    slot = &slotOf(name);
+  }
+  ++d_nameCount;
+  *slot = NameSlot{name, id, true};
+  return *slot;
 }
 
 std::string Cochlea::nameOf(InfoID id) {

@@ -141,7 +141,22 @@ private:
   /// The forced vertical force before kick-off and until the first real force arrives.
   void overrideForce(Eigen::Vector4d& force);
 
-  std::unordered_map<std::string, InfoID> d_names;
+  /// A server name and its identifier; an empty slot has none.
+  struct NameSlot {
+    std::string name;
+    InfoID id;
+    bool used;
+  };
+  /// The slot holding the name, else the empty slot where it would go.
+  NameSlot& slotOf(std::string const& name);
+  NameSlot const& slotOf(std::string const& name) const;
+  /// Adds the name unless it is there; its slot.
+  NameSlot& addName(std::string const& name, InfoID id);
+
+  // The names in open addressing: a power-of-two table at most half full, hashed cheaply. A
+  // message's few hundred look-ups then cost little more than reading the names.
+  std::vector<NameSlot> d_names;
+  std::size_t d_nameCount;
   std::unordered_map<std::string, Types::PlayMode> d_playModes;
   Eigen::Vector4d d_info[iInfoID];
   double d_timestamps[iInfoID];
