@@ -169,11 +169,20 @@ Cochlea::NameSlot const& Cochlea::slotOf(std::string const& name) const {
   for (char c : name)
     hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   std::size_t mask = d_names.size() - 1;
+  std::size_t length = name.size();
   // Never full: some slot is empty.
   for (std::size_t at = (hash ^ hash >> 16) & mask;; at = (at + 1) & mask) {
     NameSlot const& slot = d_names[at];
-    if (!slot.used || slot.name == name)
+    if (!slot.used)
       return slot;
+    // Compared in line: a call to compare a few bytes would cost more than the comparison.
+    if (slot.name.size() == length) {
+      std::size_t same = 0;
+      while (same < length && slot.name[same] == name[same])
+        ++same;
+      if (same == length)
+        return slot;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 
@@ -51,12 +52,47 @@ bool isPolar(Predicate const* p) {
 // (through a locale object, which costs far less than switching the process locale per number).
 // Anything that is not a finite number (no digits, nan, inf, out of range) reads as 0, so it can
 // never reach the models.
+// Most of the server's numbers: [-]digits[.digits] with at most fifteen digits. Their digits make
+// a whole number a double holds exactly, and one division by a power of ten it holds exactly rounds
+// correctly, as the general readers do. False, reading nothing, for any other text.
+bool readShortDecimal(std::string const& text, double& value) {
+  static double const powersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  char const* p = text.data();
+  char const* end = p + text.size();
+  bool negative = p != end && *p == '-';
+  p += negative;
+  std::uint64_t whole = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; p != end; ++p) {
+    unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit < 10) {
+      whole = 10 * whole + digit;
+      ++digits;
+      decimals += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15)
+    return false;
+  double magnitude = static_cast<double>(whole) / powersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 double readNumber(std::string const& text) {
-  // The server's plain decimals first, by the quicker reader, which knows no locale. Both readers
+  double value;
+  if (readShortDecimal(text, value))
+    return value;
+  // Then the other plain decimals, by the quicker reader, which knows no locale. Both readers
   // round correctly, so where it reads the whole text it reads what the C library would; other
   // texts (a plus sign, hexadecimal, something after the number, out of range) go to the C
   // library.
-  double value;
   char const* end = text.data() + text.size();
   std::from_chars_result quick = std::from_chars(text.data(), end, value);
   if (quick.ec == std::errc() && quick.ptr == end)

@@ -4,7 +4,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <random>
 
 using nalt::Cochlea;
 using testsupport::parseMessage;
@@ -300,11 +303,36 @@ TEST(CochleaNumbers, ReadLikeTheCLocaleAndOnlyFinite) {
       {"1e-400", 0},
       {"4.9e-324", 4.9e-324},
       {"0.1", 0.1},
+      {"-.5", -0.5},
+      {".", 0},
+      {"-", 0},
+      {"1.2.3", 1.2},
+      {"--1", 0},
+      {"999999999999999.9", 999999999999999.9},
+      {"0.000000000000001", 1e-15},
+      {"0.0000000000000001", 1e-16},
+      {"9007199254740993", 9007199254740992},
   };
   for (auto const& c : cases) {
     auto leaf = parseMessage(std::string("(v ") + c.text + ")")->getChildPredicate(0);
     EXPECT_EQ(c.value, Cochlea::parseScalar(leaf)[0]) << c.text;
   }
+  // Decimals as the server writes them, of every length, read bit for bit as the C library does.
+  std::mt19937_64 random(7);
+  locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+  ASSERT_TRUE(cLocale);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    int digits = 1 + static_cast<int>(random() % 18);
+    int point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d)
+      text += (d == point ? "." : "") + std::to_string(random() % 10);
+    auto leaf = parseMessage("(v " + text + ")")->getChildPredicate(0);
+    double read = Cochlea::parseScalar(leaf)[0];
+    double expected = strtod_l(text.c_str(), nullptr, cLocale);
+    EXPECT_EQ(0, std::memcmp(&expected, &read, sizeof read)) << text;
+  }
+  freelocale(cLocale);
   EXPECT_EQ(Eigen::Vector4d(1, 2, 0, 0),
             Cochlea::parseVect(parseMessage("(ballpos 1 2)")->getChildPredicate(0)));
   EXPECT_EQ(Eigen::Vector4d(1, 2, 3, 4),
