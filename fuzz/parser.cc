@@ -1,19 +1,22 @@
 // The s-expression parsers fed arbitrary bytes.
 //
-// - The byte parser as the server link feeds it: the payload byte by byte, then a line feed.
+// - The byte parser fed the payload and a line feed byte by byte, and as the server link feeds it,
+//   in buffers (whole, and cut at places the input chooses).
 // - The whole-buffer parser on the bytes the byte parser took when it accepted them, else on the raw
 //   bytes (the text may run out before the message ends).
 // - The same byte parser on every further line of the input in turn: reset, it must give what a new
 //   parser gives; fed on without a reset after a message or an error, it must refuse.
 //
-// Checked besides the sanitizers: both parsers build the same tree for every message the byte
-// parser accepts, and an accepted tree reads back as itself from its own protocol text.
+// Checked besides the sanitizers: fed in buffers, the byte parser ends or fails as fed byte by byte,
+// at the same byte and with the same tree or text; both parsers build the same tree for every
+// message the byte parser accepts, and an accepted tree reads back as itself from its own protocol text.
 #include "Parser/Parser.hh"
 #include "FuzzSupport.hh"
 #include "NaltException/NaltException.hh"
 #include "PortableParser/PortableParser.hh"
 #include "Predicate/Predicate.hh"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -54,6 +57,27 @@ Outcome feed(nalt::PortableParser& parser, std::uint8_t const* data, std::size_t
   return out;
 }
 
+/// The same fed in buffers of the given size.
+Outcome feedBuffers(nalt::PortableParser& parser, std::uint8_t const* data, std::size_t size,
+                    std::size_t buffer) {
+  Outcome out;
+  std::size_t used = 0;
+  try {
+    while (used < size) {
+      if (parser.parse(data, std::min(size, used + buffer), used)) {
+        out.finished = true;
+        out.text = parser.getTop()->toString();
+        break;
+      }
+    }
+    out.used = used;
+  } catch (nalt::NaltException* e) {
+    out.text = fuzzsupport::takeText(e);
+    out.used = used + 1;
+  }
+  return out;
+}
+
 Outcome parseWhole(std::uint8_t const* data, std::size_t size) {
   Outcome out;
   try {
@@ -78,6 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   nalt::PortableParser parser;
   Outcome first = feed(parser, message.data(), message.size());
   require(first.finished || !first.text.empty(), "the line feed left the message open");
+  for (std::size_t buffer : {message.size(), std::size_t(1) + size % 7, std::size_t(1) + size / 3}) {
+    nalt::PortableParser buffered;
+    require(feedBuffers(buffered, message.data(), message.size(), buffer) == first,
+            "fed in buffers, the parser ended otherwise than fed byte by byte");
+  }
 
   if (first.finished) {
     Outcome whole = parseWhole(message.data(), first.used);
