@@ -106,6 +106,7 @@ TEST(PlayerRealServer, TipsOverAndTakesItsWayUpFromTheFrontTheBackAndASide) {
       {"getup-front", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
       {"getup-back", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
       {"getup-side", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
+      {"getup-side-left", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.trial);
