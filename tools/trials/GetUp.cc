@@ -25,9 +25,10 @@ Lying lyingOf(Robot const& robot) {
   return robot.onSide() ? Lying::Side : robot.onFront() ? Lying::Front : Lying::Back;
 }
 
-void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, Lying expected) {
-  Player& player =
-      arena.join(s_trialTeam, 1, confFor(*findTrial(std::string("getup-") + name(expected)), settings));
+/// `trial` names the configuration that tips the robot over (the trial's own name).
+void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, Lying expected,
+               std::string const& trial) {
+  Player& player = arena.join(s_trialTeam, 1, confFor(*findTrial(trial), settings));
   arena.run(1.0);
   placeRobot(arena, player, -5, 0, 0, 1.0);
   setPlayMode(arena, "PlayOn");
@@ -71,15 +72,19 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, L
 } // namespace
 
 void playGetUpFront(Arena& arena, TrialSettings const& settings, RunResult& result) {
-  playGetUp(arena, settings, result, Lying::Front);
+  playGetUp(arena, settings, result, Lying::Front, "getup-front");
 }
 
 void playGetUpBack(Arena& arena, TrialSettings const& settings, RunResult& result) {
-  playGetUp(arena, settings, result, Lying::Back);
+  playGetUp(arena, settings, result, Lying::Back, "getup-back");
 }
 
 void playGetUpSide(Arena& arena, TrialSettings const& settings, RunResult& result) {
-  playGetUp(arena, settings, result, Lying::Side);
+  playGetUp(arena, settings, result, Lying::Side, "getup-side");
+}
+
+void playGetUpSideLeft(Arena& arena, TrialSettings const& settings, RunResult& result) {
+  playGetUp(arena, settings, result, Lying::Side, "getup-side-left");
 }
 
 } // namespace trials

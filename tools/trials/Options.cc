@@ -8,8 +8,8 @@ namespace trials {
 char const* const s_usage =
     "usage: vorntrial [options] TRIAL...\n"
     "Measures the player on the league's server (a server of its own for every run).\n"
-    "Trials: stand walk turn getup-front getup-back getup-side kick match, or all (every one but\n"
-    "match).\n"
+    "Trials: stand walk turn getup-front getup-back getup-side getup-side-left kick match, or all\n"
+    "(every one but match).\n"
     "  -n, --runs N      runs per trial (default 5, match 1)\n"
     "  --player PATH     the player program (default: vornagent beside this program, else the one\n"
     "                    built with it)\n"

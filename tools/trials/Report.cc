@@ -33,9 +33,9 @@ std::string field(std::string const& text) {
   return quoted + "\"";
 }
 
+/// At least one blank after it: a name as wide as its column still stands apart from the next.
 std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width)
-    text.append(width - text.size(), ' ');
+  text.append(text.size() < width ? width - text.size() : 1, ' ');
   return text;
 }
 

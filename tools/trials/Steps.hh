@@ -14,6 +14,7 @@ void playTurn(Arena& arena, TrialSettings const& settings, RunResult& result);
 void playGetUpFront(Arena& arena, TrialSettings const& settings, RunResult& result);
 void playGetUpBack(Arena& arena, TrialSettings const& settings, RunResult& result);
 void playGetUpSide(Arena& arena, TrialSettings const& settings, RunResult& result);
+void playGetUpSideLeft(Arena& arena, TrialSettings const& settings, RunResult& result);
 void playKick(Arena& arena, TrialSettings const& settings, RunResult& result);
 void playMatch(Arena& arena, TrialSettings const& settings, RunResult& result);
 

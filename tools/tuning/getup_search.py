@@ -78,6 +78,16 @@ def format_motion(joints, end):
     return '\n'.join(lines)
 
 
+# The right side's joints: a motion that lists one of them gives every joint (not mirrored).
+RIGHT_SIDE = set(range(8, 14)) | set(range(18, 22))
+
+
+def symmetric_flag(head, joints):
+    """The motion's head (up to its key points) with the flag that fits the joints listed."""
+    flag = '0' if RIGHT_SIDE & set(joints) else '1'
+    return re.sub(r'<symmetric>\d</symmetric>', '<symmetric>%s</symmetric>' % flag, head, count=1)
+
+
 def motion_pattern(motion):
     return re.compile(r'(<behavior id="%s" type="JointTrajectories">.*?<trajectories>\n)(.*?)(\n\s*</trajectories>)'
                       % re.escape(motion), re.S)
@@ -113,17 +123,19 @@ def read_motion(getup_xml, motion):
 
 
 def with_motion(getup_xml, motion, joints, end):
-    return motion_pattern(motion).sub(lambda m: m.group(1) + format_motion(joints, end) + m.group(3),
-                                      getup_xml, count=1)
+    return motion_pattern(motion).sub(
+        lambda m: symmetric_flag(m.group(1), joints) + format_motion(joints, end) + m.group(3), getup_xml, count=1)
 
 
 def with_own_motion(motions_xml, motion, joints, end):
     """The body's motions with this one replaced, or added at the top."""
     pattern = own_motion_pattern(motion)
     if pattern.search(motions_xml):
-        return pattern.sub(lambda m: m.group(1) + format_motion(joints, end) + m.group(3), motions_xml, count=1)
-    added = ('<motions>\n  <motion id="%s">\n    <symmetric>1</symmetric>\n    <trajectories>\n%s\n'
-             '    </trajectories>\n  </motion>' % (motion, format_motion(joints, end)))
+        return pattern.sub(lambda m: symmetric_flag(m.group(1), joints) + format_motion(joints, end) + m.group(3),
+                           motions_xml, count=1)
+    added = ('<motions>\n  <motion id="%s">\n    <symmetric>%d</symmetric>\n    <trajectories>\n%s\n'
+             '    </trajectories>\n  </motion>' % (motion, 0 if RIGHT_SIDE & set(joints) else 1,
+                                                    format_motion(joints, end)))
     return motions_xml.replace('<motions>', added, 1)
 
 
@@ -251,16 +263,18 @@ def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, rest=N
         getup_path = os.path.join(folder, 'getup.xml')
         with open(getup_path, 'w') as f:
             f.write(getup_xml)
-        jobs = {t: pool.submit(play, trial, trial_conf(trial, t, getup_path, motions.get(t), folder, walk), runs,
-                               vorntrial)
-                for t in types}
+        # Several trials (a side get-up from either side): the results of the n-th under type + n * TRIAL.
+        jobs = {t + n * TRIAL: pool.submit(play, name, trial_conf(name, t, getup_path, motions.get(t), folder, walk),
+                                           runs, vorntrial)
+                for n, name in enumerate(trial.split(',')) for t in types}
         return {t: job.result() for t, job in jobs.items()}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-# Where the results from lying still sit among the types' (evaluate).
+# Where the results from lying still and those of further trials sit among the types' (evaluate).
 REST = 100
+TRIAL = 10
 
 
 def score(per_type, turn=False, within=None):
@@ -282,8 +296,8 @@ def summary(per_type):
     parts = []
     for t, rs in sorted(per_type.items()):
         times = sorted(r[1] for r in rs if r[0] and r[1] is not None)
-        text = ('type %d from rest' % (t - REST) if t >= REST else 'type %d' % t) + ': %d/%d' % (
-            sum(r[0] for r in rs), len(rs))
+        text = 'type %d' % (t % TRIAL) + (', trial %d' % (t % REST // TRIAL + 1) if t % REST >= TRIAL else '') + (
+            ' from rest' if t >= REST else '') + ': %d/%d' % (sum(r[0] for r in rs), len(rs))
         if times:
             text += ', time %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
         heads = sorted(r[3] for r in rs)
@@ -297,7 +311,9 @@ def summary(per_type):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--trial', required=True, help='getup-front, getup-back or getup-side')
+    parser.add_argument('--trial', required=True,
+                        help='getup-front, getup-back, getup-side or getup-side-left; several, comma-separated, '
+                             'are played by every candidate (a side get-up from either side)')
     parser.add_argument('--motion', help='the JointTrajectories id to search (conf/getup.xml)')
     parser.add_argument('--types', default='0,1,2,3')
     parser.add_argument('--runs', type=int, default=2, help='runs per type and candidate')

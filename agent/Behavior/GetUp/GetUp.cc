@@ -49,6 +49,10 @@ double GetUp::forwardAxisUp() {
   return torso()(2, 1);
 }
 
+double GetUp::rightAxisUp() {
+  return torso()(2, 0);
+}
+
 bool GetUp::beforeKickOff() {
   return nalt::SWorldModel::getInstance().getPlayMode() == nalt::Types::BEFORE_KICKOFF;
 }

@@ -19,6 +19,8 @@ struct GetUp {
   static Posture posture();
   /// Lying face down or on the back shows in the forward axis.
   static double forwardAxisUp();
+  /// Lying on the left side (right axis up) or the right side shows in the right axis.
+  static double rightAxisUp();
   /// Nobody gets up before kick-off: the server places the players.
   static bool beforeKickOff();
   /// Whether a running stand-up lets go of the engine: the body has turned over to the other side

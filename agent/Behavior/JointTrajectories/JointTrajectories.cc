@@ -95,9 +95,17 @@ void JointTrajectories::interpolate(unsigned joint, double t) {
 nalt::rf<nalt::StateNode> JointTrajectories::generateGoal(unsigned step, unsigned slot) {
   if (slot >= s_joints)
     return Behavior::generateGoal(step, slot);
+  unsigned source = slot;
+  double sign = 1;
+  if (d_mirrored) {
+    unsigned dual;
+    getDualJoint(slot, dual, sign);
+    if (dual != s_endTimeEntry)
+      source = dual;
+  }
   SlotGoal& goal = d_goals[slot];
-  goal.set(0, d_angles[slot]);
-  goal.set(1, d_gains[slot]);
+  goal.set(0, sign * d_angles[source]);
+  goal.set(1, d_gains[source]);
   return goal.goal();
 }
 

@@ -60,6 +60,11 @@ public:
   /// one before it in its joint's list.
   static void parse(std::string const& text, bool symmetric, Trajectories& trajectories, double& endTime);
 
+  /// Plays the motion mirrored (every joint takes its dual's key points, turned by the dual's sign)
+  /// or as written: a side get-up written for one side serves the other.
+  void setMirrored(bool mirrored) { d_mirrored = mirrored; }
+  bool isMirrored() const { return d_mirrored; }
+
   Trajectories const& getTrajectories() const { return d_trajectories; }
   double getEndTime() const { return d_endTime; }
   /// This cycle's target angle (radians) and gain of a joint.
@@ -76,6 +81,7 @@ private:
   /// Seconds per round of a repeating motion; 0 or less: played once, never committed.
   double d_endTime;
   std::vector<SlotGoal> d_goals;
+  bool d_mirrored = false;
 };
 
 } // namespace vorn

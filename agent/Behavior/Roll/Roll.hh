@@ -7,9 +7,12 @@
 
 namespace vorn {
 
-/// Rolls the robot off its side onto its front or back, from where the stand-ups take over: the
-/// motion is the behaviour configured in its one slot (a JointTrajectories). Capable while lying on
-/// a side (GetUp::posture), except before kick-off.
+class JointTrajectories;
+
+/// Rolls the robot off its side, from where it gets up: the motion is the behaviour configured in
+/// its one slot (a JointTrajectories), written for lying on the right side; lying on the left side
+/// the motion plays mirrored, chosen as each round of it starts. Capable while lying on a side
+/// (GetUp::posture), except before kick-off.
 class Roll : public nalt::Behavior {
 public:
   Roll(std::string const& id, std::string const& behaviorTreeId);
@@ -17,6 +20,11 @@ public:
 
   nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
                                          nalt::rf<nalt::StateNode> goal) override;
+  bool achieveGoal() override;
+
+private:
+  /// The motions in the slot that can play mirrored.
+  void mirror(bool mirrored);
 };
 
 } // namespace vorn

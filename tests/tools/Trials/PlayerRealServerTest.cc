@@ -93,9 +93,10 @@ TEST(PlayerRealServer, WalksThreeMetresForward) {
 
 // Each get-up trial tips the player over with its own configuration (trials/getup-*.xml) and times
 // the way up. Checked is what the shipped motions do every time on this server, not their targets
-// (the trial figures): up within the trial's 30 s from the front, the back and a side (a roll onto
-// the back, then the back get-up) in 10 of 10 runs on type 0, so one of four runs must.
-TEST(PlayerRealServer, TipsOverAndTakesItsWayUpFromTheFrontTheBackAndASide) {
+// (the trial figures): up within the trial's 30 s from the front, the back and either side (a roll
+// onto the front, then the front get-up; on the left side the roll plays mirrored) in 10 of 10 runs
+// on type 0, so one of four runs must.
+TEST(PlayerRealServer, TipsOverAndTakesItsWayUpFromTheFrontTheBackAndEitherSide) {
   SKIP_WHEN_UNAVAILABLE();
   TrialSettings const settings = playerSettings();
   struct Case {
@@ -106,6 +107,7 @@ TEST(PlayerRealServer, TipsOverAndTakesItsWayUpFromTheFrontTheBackAndASide) {
       {"getup-front", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
       {"getup-back", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
       {"getup-side", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
+      {"getup-side-left", 4, [](RunResult const& r) { return r.figure("success") == 1; }},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.trial);

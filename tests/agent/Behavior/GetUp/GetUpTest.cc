@@ -1,3 +1,4 @@
+#include "Behavior/JointTrajectories/JointTrajectories.hh"
 #include "Behavior/Roll/Roll.hh"
 #include "Behavior/StandUpBack/StandUpBack.hh"
 #include "Behavior/StandUpFront/StandUpFront.hh"
@@ -48,7 +49,8 @@ protected:
              "\"><slot index=\"0-0\"><behavior refid=\"motion\" commit=\"1\"/></slot></behavior>";
     }
     xml += "<behavior id=\"motion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: "
-           "10;</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot></behavior>" +
+           "10;</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
+           "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot></behavior>" +
            jointMovers();
     start(xml);
   }
@@ -100,6 +102,42 @@ TEST_F(GetUpTest, CapableByPostureExceptBeforeKickOff) {
     EXPECT_EQ(c.roll, capable("roll"));
     receive(4.5, "BeforeKickOff");
     EXPECT_FALSE(capable("front") || capable("back") || capable("roll"));
+  }
+}
+
+// The roll's motion is written for lying on the right side (right axis down) and plays mirrored on
+// the left; the side is read as the motion starts and kept while it is committed.
+TEST_F(GetUpTest, RollMirrorsItsMotionOnTheLeftSide) {
+  nalt::rf<nalt::Behavior> win = build();
+  nalt::rf<vorn::JointTrajectories> motion = nalt::rf_dynamic_cast<vorn::JointTrajectories>(getUp("motion"));
+  ASSERT_TRUE(motion);
+  struct Step {
+    char const* what;
+    double now;
+    Eigen::Matrix3d torso;
+    bool mirrored;
+  } const steps[] = {
+      {"right side down: as written", 10, lying(-0.95, true), false},
+      {"half a second in", 10.5, lying(-0.95, true), false},
+      {"turned onto the left side in the first round: kept", 12, lying(0.95, true), false},
+      {"left side down once the first round has played", 20.5, lying(0.95, true), true},
+      {"right side down again", 21, lying(-0.95, true), false},
+  };
+  for (Step const& s : steps) {
+    SCOPED_TRACE(s.what);
+    setTorso(s.torso);
+    receive(s.now, "PlayOn");
+    std::array<double, nalt::Types::NJOINTS> speeds = decide(win);
+    EXPECT_EQ(getUp("roll"), win->d_lastChosen.at(0));
+    EXPECT_EQ(s.mirrored, motion->isMirrored());
+    // The hip yaw-pitch of the side the motion plays on moves (once the motion has left its first
+    // point, 0); the other holds 0.
+    double const moved = s.mirrored ? speeds[nalt::Types::RLEG1] : speeds[nalt::Types::LLEG1];
+    double const held = s.mirrored ? speeds[nalt::Types::LLEG1] : speeds[nalt::Types::RLEG1];
+    if (s.now > steps[0].now) {
+      EXPECT_LT(moved, 0);
+    }
+    EXPECT_EQ(0, held);
   }
 }
 

@@ -65,7 +65,7 @@ TEST_F(ShippedGetUpTest, TakesOverWhereTheRobotLiesAndPlaysItsMotionToTheEnd) {
       decide(win);
     }
     EXPECT_EQ("stance", chosen(win));
-    // The shortest motion, the roll, takes 0.9 s.
+    // The shortest motion, the roll, takes about 1 s.
     EXPECT_GT(now - c.start, 0.85);
     EXPECT_LT(now - c.start, 7.0);
   }

@@ -240,6 +240,37 @@ TEST_F(JointTrajectoriesTest, SymmetricEntryMirrorsToItsDualJoint) {
   EXPECT_NEAR(speedToward(Types::RLEG3, degrees(-10), 0.1), speeds[Types::RLEG3], 1e-12);
 }
 
+// Played mirrored, every joint takes its dual's angle (turned by the dual's sign) and gain; the head
+// keeps its own.
+TEST_F(JointTrajectoriesTest, MirroredEveryJointPlaysItsDualsKeyPoints) {
+  nalt::rf<JointTrajectories> win = play("4: 0 10:0.3; 9: 0 20:0.4; 0: 0 15;");
+  struct Case {
+    Types::Joint joint;
+    double degrees;
+    double gain;
+  } const asWritten[] = {{Types::LLEG3, 10, 0.3},
+                         {Types::RLEG3, 0, 0.1},
+                         {Types::RLEG2, 20, 0.4},
+                         {Types::LLEG2, 0, 0.1},
+                         {Types::HEAD1, 15, 0.1}},
+          mirrored[] = {{Types::RLEG3, -10, 0.3},
+                        {Types::LLEG3, 0, 0.1},
+                        {Types::LLEG2, 20, 0.4},
+                        {Types::RLEG2, 0, 0.1},
+                        {Types::HEAD1, 15, 0.1}};
+  double now = 5;
+  for (bool mirror : {true, false}) {
+    win->setMirrored(mirror);
+    receive(now += 0.5, "PlayOn");
+    std::array<double, Types::NJOINTS> speeds = decide(win);
+    for (Case const& c : mirror ? mirrored : asWritten) {
+      SCOPED_TRACE(std::to_string(mirror) + ", joint " + std::to_string(c.joint));
+      EXPECT_EQ(std::make_pair(degrees(c.degrees), c.gain), slotGoal(win, c.joint));
+      EXPECT_NEAR(speedToward(c.joint, degrees(c.degrees), c.gain), speeds[c.joint], 1e-12);
+    }
+  }
+}
+
 TEST_F(JointTrajectoriesTest, ConfigurationErrors) {
   EXPECT_THROW(play("3 0 10;"), std::runtime_error);
   try {
