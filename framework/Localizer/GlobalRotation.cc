@@ -31,6 +31,10 @@ double const tiltCorrectionRate = 0.05;
 double const gravity = 9.81;
 double const accelerationTolerance = 1.5;
 double const maxTiltRate = 1.0;
+// The accelerometer's up within about 37 degrees of the torso's: standing.
+double const uprightShare = 0.8;
+double const grossTiltError = 60 * M_PI / 180;
+double const tiltResetDone = 1 * M_PI / 180;
 
 Eigen::Vector3d observedPosition(rf<ObjectInfo> const& landmark) {
   return landmark->observation->getMu().head<3>();
@@ -111,10 +115,20 @@ void KalmanLocalizer::correctTilt() {
   double const size = acceleration.norm();
   if (!(std::abs(size - gravity) < accelerationTolerance) || !(body.getGyro().norm() < maxTiltRate))
     return;
-  Eigen::Vector3d const up = d_globalRotation.linear() * (acceleration / size);
+  Eigen::Vector3d const measured = acceleration / size;
+  Eigen::Vector3d const up = d_globalRotation.linear() * measured;
   Eigen::Vector3d axis = up.cross(Eigen::Vector3d::UnitZ());
   double const sine = axis.norm();
   double const angle = std::atan2(sine, up.z());
+  // Lying, and while a get-up turns the body over, only a gross error (a teleport) is taken out,
+  // all of it: the get-up motions were made with the gyroscope's orientation and their hand-over
+  // from one to the next (front onto back) depends on it.
+  if (angle > grossTiltError)
+    d_tiltReset = true;
+  else if (angle < tiltResetDone)
+    d_tiltReset = false;
+  if (!(measured.z() > uprightShare) && !d_tiltReset)
+    return;
   // Upright, nothing to correct; upside down exactly, any horizontal axis serves.
   if (!(sine > 1e-9)) {
     if (!(up.z() < 0))

@@ -123,6 +123,8 @@ private:
   Eigen::Affine3d d_localTransformation;
   bool d_newVision;
   double d_headingVariance;
+  /// Whether a gross tilt error is being taken out, lying or not.
+  bool d_tiltReset = false;
   /// A beam was handed over after a message: the next message still shows the old pose.
   bool d_beamPending;
   /// The clock's time each step last saw.
