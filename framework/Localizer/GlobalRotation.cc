@@ -1,4 +1,5 @@
-// The torso orientation: carried forward by the gyroscope, pulled toward what the landmarks show.
+// The torso orientation: carried forward by the gyroscope, its tilt pulled toward the vertical the
+// accelerometer reads, pulled toward what the landmarks show.
 #include "Localizer/KalmanLocalizer.hh"
 
 #include "AgentModel/AgentModel.hh"
@@ -20,6 +21,20 @@ double const maxGyroInterval = 0.5;
 double const headingNoise = 1e-6;
 // Landmarks closer than this (metres) tell little of the heading and much of where we stand.
 double const minBearingDistance = 1;
+// Share of the tilt error the accelerometer takes away per cycle. It is trusted while it reads
+// about gravity alone (within accelerationTolerance of it: no push, landing or step) and the torso
+// hardly turns (below maxTiltRate, the rate the fall detection takes for falling). The gyroscope
+// alone carried tilt errors of 30 degrees and more out of falls, and lying robots see few
+// landmarks: a robot that stood believed it lay, and the landmarks read through the tilt put it
+// metres away.
+double const tiltCorrectionRate = 0.05;
+double const gravity = 9.81;
+double const accelerationTolerance = 1.5;
+double const maxTiltRate = 1.0;
+// The accelerometer's up within about 37 degrees of the torso's: standing.
+double const uprightShare = 0.8;
+double const grossTiltError = 60 * M_PI / 180;
+double const tiltResetDone = 1 * M_PI / 180;
 
 Eigen::Vector3d observedPosition(rf<ObjectInfo> const& landmark) {
   return landmark->observation->getMu().head<3>();
@@ -75,6 +90,8 @@ void KalmanLocalizer::updateGlobalRotation() {
     if (turned.matrix().allFinite())
       d_globalRotation = turned;
   }
+  if (advanced)
+    correctTilt();
 
   Eigen::Matrix3d observed;
   if (tryObserveGlobalRotation(observed)) {
@@ -87,6 +104,42 @@ void KalmanLocalizer::updateGlobalRotation() {
       d_globalRotation = correction * d_globalRotation;
   }
   correctHeading();
+}
+
+// The accelerometer at rest reads gravity: the field's up in the torso frame. The orientation is
+// turned a share of the way about the horizontal axis that brings that reading to the field's
+// vertical, which leaves the heading as it is.
+void KalmanLocalizer::correctTilt() {
+  AgentModel const& body = SAgentModel::getInstance();
+  Eigen::Vector3d const acceleration = body.getAcc();
+  double const size = acceleration.norm();
+  if (!(std::abs(size - gravity) < accelerationTolerance) || !(body.getGyro().norm() < maxTiltRate))
+    return;
+  Eigen::Vector3d const measured = acceleration / size;
+  Eigen::Vector3d const up = d_globalRotation.linear() * measured;
+  Eigen::Vector3d axis = up.cross(Eigen::Vector3d::UnitZ());
+  double const sine = axis.norm();
+  double const angle = std::atan2(sine, up.z());
+  // Lying, and while a get-up turns the body over, only a gross error (a teleport) is taken out,
+  // all of it: the get-up motions were made with the gyroscope's orientation and their hand-over
+  // from one to the next (front onto back) depends on it.
+  if (angle > grossTiltError)
+    d_tiltReset = true;
+  else if (angle < tiltResetDone)
+    d_tiltReset = false;
+  if (!(measured.z() > uprightShare) && !d_tiltReset)
+    return;
+  // Upright, nothing to correct; upside down exactly, any horizontal axis serves.
+  if (!(sine > 1e-9)) {
+    if (!(up.z() < 0))
+      return;
+    axis = Eigen::Vector3d::UnitX();
+  } else {
+    axis /= sine;
+  }
+  Eigen::Affine3d correction(Eigen::AngleAxisd(tiltCorrectionRate * angle, axis));
+  if (correction.matrix().allFinite())
+    d_globalRotation = correction * d_globalRotation;
 }
 
 // From where we stand, each landmark seen lies in a known direction: the difference to the direction

@@ -58,7 +58,8 @@ public:
   // The steps of a cycle, in the order update runs them.
   /// Torso-frame measurements of everything seen in this message.
   void updateRaw();
-  /// The gyroscope carries the torso orientation forward; the landmarks correct it.
+  /// The gyroscope carries the torso orientation forward; the accelerometer corrects its tilt and
+  /// the landmarks all of it.
   void updateGlobalRotation();
   /// The orientation the landmarks of this message imply (torso to field); false when they tell none.
   bool tryObserveGlobalRotation(Eigen::Matrix3d& observed);
@@ -94,6 +95,8 @@ private:
   bool clockAdvanced(Step step);
   /// The heading turned toward the bearings of the landmarks seen from where we stand.
   void correctHeading();
+  /// The tilt turned toward the vertical the accelerometer reads while the torso is about still.
+  void correctTilt();
   /// The camera's pose in the torso frame.
   Eigen::Affine3d headTransform() const;
   void drawSeenLines() const;
@@ -120,6 +123,8 @@ private:
   Eigen::Affine3d d_localTransformation;
   bool d_newVision;
   double d_headingVariance;
+  /// Whether a gross tilt error is being taken out, lying or not.
+  bool d_tiltReset = false;
   /// A beam was handed over after a message: the next message still shows the old pose.
   bool d_beamPending;
   /// The clock's time each step last saw.

@@ -10,6 +10,7 @@
 #include "WorldModel/WorldModel.hh"
 #include "XVPlayerClass/XVPlayerClass.hh"
 
+#include <cmath>
 #include <iostream>
 
 namespace vorn {
@@ -23,6 +24,16 @@ double const outOfCrowdedArea = 2.5;
 // Where a point stays during kick-offs: just behind the centre line.
 double const kickOffLine = -0.1;
 double const avoidRadius = 1.0;
+// A place farther than this and more than turnAngle off the facing is walked to facing it: long
+// sideways and backward walks tipped players over. Within faceDistance the formation's facing
+// holds again.
+double const turnDistance = 1.5;
+double const faceDistance = 0.8;
+double const turnAngle = 50 * M_PI / 180;
+// While the place is more than slowAngle off the facing, the walk aims at a point this near on the
+// way: the gait slows down toward it, so the robot turns round on the spot rather than at speed.
+double const slowAngle = 35 * M_PI / 180;
+double const slowPoint = 0.45;
 
 bool isKickOff(nalt::Types::PlayMode mode) {
   return mode == nalt::Types::KICKOFF_US || mode == nalt::Types::KICKOFF_THEM;
@@ -99,6 +110,7 @@ nalt::rf<nalt::StateNode> HoldFormation::generateGoal(unsigned, unsigned) {
     debugger.draw(new nalt::LineSegment(bentGlobal, target, colour, "Formation.Target", 1));
   }
 
+  turnToward(local, face);
   d_walk.set(TARGET_X, local.x());
   d_walk.set(TARGET_Y, local.y());
   d_walk.set(TARGET_Z, local.z());
@@ -106,6 +118,21 @@ nalt::rf<nalt::StateNode> HoldFormation::generateGoal(unsigned, unsigned) {
   d_walk.set(FACE_Y, face.y());
   d_walk.set(FACE_Z, face.z());
   return d_walk.goal();
+}
+
+void HoldFormation::turnToward(Eigen::Vector3d& local, Eigen::Vector3d& face) {
+  double const distance = local.head<2>().norm();
+  // The torso faces local +y.
+  double const off = std::abs(std::atan2(local.x(), local.y()));
+  if (distance > turnDistance && off > turnAngle)
+    d_facingPlace = true;
+  else if (distance < faceDistance)
+    d_facingPlace = false;
+  if (!d_facingPlace)
+    return;
+  face = Eigen::Vector3d(local.x(), local.y(), 0);
+  if (off > slowAngle)
+    local *= slowPoint / distance;
 }
 
 } // namespace vorn

@@ -12,7 +12,9 @@ namespace vorn {
 /// The formation's point is moved 2.5 m out in front of the goal line when it lies in a penalty area
 /// that already holds more than two team-mates (and the agent is not in it yet), kept behind the
 /// centre line during kick-offs, and bent round the ball or, failing that, the first team-mate in
-/// the way. Its one slot, normally the gait behaviour, gets the walk goal:
+/// the way. A place farther than 1.5 m and more than 50 degrees off the facing is walked to facing
+/// it (turning slowly on the way until it lies within 35 degrees), until 0.8 m from it. Its one slot,
+/// normally the gait behaviour, gets the walk goal:
 ///
 ///   "Type" "Walk", "TargetPos" (the local point, z 0), "FaceDir" (the formation's local facing)
 ///
@@ -28,7 +30,12 @@ public:
                                          nalt::rf<nalt::StateNode> goal) override;
 
 private:
+  /// Faces a far place beside or behind before walking there, slowly while it is well off the
+  /// facing; near the place the formation's facing holds again.
+  void turnToward(Eigen::Vector3d& local, Eigen::Vector3d& face);
+
   SlotGoal d_walk;
+  bool d_facingPlace = false;
   /// One disjunct holding one conjunct without variables.
   nalt::rf<nalt::StateNode> d_empty;
 };

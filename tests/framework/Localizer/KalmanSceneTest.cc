@@ -4,6 +4,7 @@
 #include "Shape/Lines.hh"
 #include "support/RecordingDebugger.hh"
 
+#include <algorithm>
 #include <random>
 
 using namespace nalt;
@@ -179,6 +180,49 @@ TEST_F(KalmanSceneTest, TheGyroscopeCarriesTheTurnWithoutVision) {
   play(scene, 3, {}, false);
   EXPECT_NEAR(90, turned / degree, 1e-9);
   EXPECT_NEAR(90, heading() / degree, 1e-6);
+}
+
+// The up axis the orientation gives in the torso frame, against the one the scene's body has. A
+// gyroscope turn that did not happen (as out of a fall) is taken out by the accelerometer within
+// 2 s while the body stands, without any landmark, and so is a gross error of a lying body (put
+// down lying, as the referee moves one); a lying body's smaller error is left to the gyroscope
+// (the get-up motions hand over from one to the next by it). The heading of a standing body stays.
+TEST_F(KalmanSceneTest, TheAccelerometerBringsTheTiltBack) {
+  struct Case {
+    char const* name;
+    Eigen::Matrix3d body;
+    Eigen::Vector3d falseTurn;
+    double errorLeft;
+  };
+  Eigen::Matrix3d const standing = standingFacing(0);
+  Eigen::Matrix3d const onBack = standing * Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitX());
+  double const turned = 2 * 0.3 / degree;
+  Case const cases[] = {
+      {"standing, the gyroscope reporting a pitch", standing, {2, 0, 0}, 0},
+      {"standing, the gyroscope reporting a roll", standing, {0, -2, 0}, 0},
+      {"lying on the back", onBack, {0, 0, 0}, 0},
+      {"lying on the front", standing * Eigen::AngleAxisd(-M_PI / 2, Eigen::Vector3d::UnitX()), {0, 0, 0}, 0},
+      {"lying on a side", standing * Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitY()), {0, 0, 0}, 0},
+      {"lying on the back, the gyroscope reporting a pitch", onBack, {2, 0, 0}, turned},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene = startAtMinusSix();
+    scene.orientation = c.body;
+    play(scene, 100, {}, false);
+    scene.gyro = c.falseTurn;
+    play(scene, 15, {}, false);
+    scene.gyro.setZero();
+    play(scene, 100, {}, false);
+    Eigen::Vector3d believed = localizer().getGlobalTransformation().linear().row(2).transpose();
+    Eigen::Vector3d truth = c.body.row(2).transpose();
+    EXPECT_NEAR(c.errorLeft, std::acos(std::clamp(believed.dot(truth), -1.0, 1.0)) / degree, 2)
+        << believed.transpose();
+    if (c.body.isApprox(standing)) {
+      EXPECT_LT(angleBetween(heading(), 0) / degree, 1);
+    }
+    Singleton<Localizer>::destroy();
+  }
 }
 
 TEST_F(KalmanSceneTest, ARollingBallIsTrackedInPositionAndVelocity) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ void expectNear(V const& expected, V const& actual) {
 } // namespace
 
 TEST_F(HoldFormationTest, WalksToTheFormationPointFacingAsItSays) {
+  // Facing the point, 4 m to its right.
+  scene.me(-8, 0, -M_PI / 2);
   nalt::rf<nalt::StateNode> goal = goalOfClass(2);
   EXPECT_EQ((std::vector<std::string>{"Type", "TargetPosX", "TargetPosY", "TargetPosZ", "FaceDirX",
                                       "FaceDirY", "FaceDirZ"}),
@@ -78,6 +81,8 @@ TEST_F(HoldFormationTest, WalksToTheFormationPointFacingAsItSays) {
 }
 
 TEST_F(HoldFormationTest, ACrowdedPenaltyAreaIsLeftToThoseInIt) {
+  // Facing the own goal, where the points lie.
+  scene.me(-8, 0, M_PI);
   scene.mate(3, -14, 0);
   scene.mate(4, -14, -1);
   expectNear(V(-13.5, 1, 0), targetOfClass(12));
@@ -91,7 +96,7 @@ TEST_F(HoldFormationTest, ACrowdedPenaltyAreaIsLeftToThoseInIt) {
   expectNear(V(-13.5, 1, 0), targetOfClass(12));
 
   // The same before their goal.
-  scene.me(-8, 0);
+  scene.me(-8, 0, 0);
   expectNear(V(13.5, -1, 0), targetOfClass(14));
   scene.mate(3, 14, 0);
   scene.mate(4, 14, -1);
@@ -108,6 +113,39 @@ TEST_F(HoldFormationTest, DuringKickOffsItKeepsToItsHalf) {
   }
   scene.playMode(Types::PLAY_ON);
   expectNear(V(3, 0, 0), targetOfClass(15));
+}
+
+// A far point beside or behind is faced before the walk goes there: the walk aims at a point 0.45 m
+// on the way (and so goes slowly) while the place is more than 35 degrees off the facing, at the
+// place itself once it is nearer the facing, and near the place (0.8 m) the formation holds again.
+TEST_F(HoldFormationTest, AFarPointBesideOrBehindIsFacedFirst) {
+  struct Step {
+    char const* what;
+    double x, heading;
+    double targetDistance;
+  };
+  // The point of class 15 is at (3, 0); the player on the line to it.
+  Step const steps[] = {
+      {"11 m behind", -8, M_PI, 0.45},
+      {"11 m to the right", -8, M_PI / 2, 0.45},
+      {"turned to 29 degrees off", -8, 0.5, 11},
+      {"behind again", -8, M_PI, 0.45},
+      {"0.5 m behind: the formation's own walk", 2.5, M_PI, 0.5},
+      {"1.2 m behind: too near to turn round for", 1.8, M_PI, 1.2},
+      {"11 m ahead", -8, 0, 11},
+  };
+  for (Step const& step : steps) {
+    SCOPED_TRACE(step.what);
+    scene.me(step.x, 0, step.heading);
+    nalt::rf<nalt::StateNode> goal = goalOfClass(15);
+    V target = goal->getVector("TargetPos");
+    EXPECT_NEAR(step.targetDistance, target.norm(), 1e-9);
+    // Always toward the point, and facing it (the formation faces its point too).
+    nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+    V place = localizer.globalToLocal(V(3, 0, 0), true);
+    EXPECT_LT((target.normalized() - place.normalized()).norm(), 1e-9) << target.transpose();
+    EXPECT_LT((goal->getVector("FaceDir").normalized() - place.normalized()).norm(), 1e-9);
+  }
 }
 
 TEST_F(HoldFormationTest, BendsAroundTheBallElseTheFirstTeamMateInTheWay) {
