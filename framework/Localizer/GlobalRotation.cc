@@ -24,15 +24,15 @@ double const minBearingDistance = 1;
 // Share of the tilt error the accelerometer takes away per cycle. It is trusted while it reads
 // about gravity alone (within accelerationTolerance of it: no push, landing or step) and the torso
 // hardly turns (below maxTiltRate, the rate the fall detection takes for falling). The gyroscope
-// alone carried tilt errors of 30 degrees and more out of falls, and lying robots see few
-// landmarks: a robot that stood believed it lay, and the landmarks read through the tilt put it
-// metres away.
+// alone carried tilt errors of 30 degrees and more out of falls, and the referee moves and beams
+// robots without a turn it could see: a robot that stood believed it lay, and the landmarks read
+// through the tilt put it metres away. Only a gross error is taken out, all of it: the get-up
+// motions were made with the gyroscope's orientation and hand over from one to the next by it, and
+// taking out smaller errors as well slowed the type-1 get-ups from the front and a side by seconds.
 double const tiltCorrectionRate = 0.05;
 double const gravity = 9.81;
 double const accelerationTolerance = 1.5;
 double const maxTiltRate = 1.0;
-// The accelerometer's up within about 37 degrees of the torso's: standing.
-double const uprightShare = 0.8;
 double const grossTiltError = 60 * M_PI / 180;
 double const tiltResetDone = 1 * M_PI / 180;
 
@@ -120,14 +120,12 @@ void KalmanLocalizer::correctTilt() {
   Eigen::Vector3d axis = up.cross(Eigen::Vector3d::UnitZ());
   double const sine = axis.norm();
   double const angle = std::atan2(sine, up.z());
-  // Lying, and while a get-up turns the body over, only a gross error (a teleport) is taken out,
-  // all of it: the get-up motions were made with the gyroscope's orientation and their hand-over
-  // from one to the next (front onto back) depends on it.
+  // A gross error is taken out until next to nothing is left.
   if (angle > grossTiltError)
     d_tiltReset = true;
   else if (angle < tiltResetDone)
     d_tiltReset = false;
-  if (!(measured.z() > uprightShare) && !d_tiltReset)
+  if (!d_tiltReset)
     return;
   // Upright, nothing to correct; upside down exactly, any horizontal axis serves.
   if (!(sine > 1e-9)) {

@@ -183,10 +183,10 @@ TEST_F(KalmanSceneTest, TheGyroscopeCarriesTheTurnWithoutVision) {
 }
 
 // The up axis the orientation gives in the torso frame, against the one the scene's body has. A
-// gyroscope turn that did not happen (as out of a fall) is taken out by the accelerometer within
-// 2 s while the body stands, without any landmark, and so is a gross error of a lying body (put
-// down lying, as the referee moves one); a lying body's smaller error is left to the gyroscope
-// (the get-up motions hand over from one to the next by it). The heading of a standing body stays.
+// gross error (a gyroscope turn that did not happen, or a body put down otherwise than believed, as
+// the referee moves one) is taken out by the accelerometer within 2 s, standing or lying, without
+// any landmark; a smaller one is left to the gyroscope (the get-up motions hand over from one to
+// the next by it). The heading of a standing body stays.
 TEST_F(KalmanSceneTest, TheAccelerometerBringsTheTiltBack) {
   struct Case {
     char const* name;
@@ -196,14 +196,20 @@ TEST_F(KalmanSceneTest, TheAccelerometerBringsTheTiltBack) {
   };
   Eigen::Matrix3d const standing = standingFacing(0);
   Eigen::Matrix3d const onBack = standing * Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitX());
-  double const turned = 2 * 0.3 / degree;
+  // For 0.3 s: 69 and 34 degrees.
+  double const gross = 4;
+  double const small = 2;
   Case const cases[] = {
-      {"standing, the gyroscope reporting a pitch", standing, {2, 0, 0}, 0},
-      {"standing, the gyroscope reporting a roll", standing, {0, -2, 0}, 0},
+      {"standing, the gyroscope reporting a pitch", standing, {gross, 0, 0}, 0},
+      {"standing, the gyroscope reporting a roll", standing, {0, -gross, 0}, 0},
+      {"standing, the gyroscope reporting a small pitch", standing, {small, 0, 0}, small * 0.3 / degree},
       {"lying on the back", onBack, {0, 0, 0}, 0},
       {"lying on the front", standing * Eigen::AngleAxisd(-M_PI / 2, Eigen::Vector3d::UnitX()), {0, 0, 0}, 0},
       {"lying on a side", standing * Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitY()), {0, 0, 0}, 0},
-      {"lying on the back, the gyroscope reporting a pitch", onBack, {2, 0, 0}, turned},
+      {"lying on the back, the gyroscope reporting a small pitch",
+       onBack,
+       {small, 0, 0},
+       small * 0.3 / degree},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,7 +224,7 @@ TEST_F(KalmanSceneTest, TheAccelerometerBringsTheTiltBack) {
     Eigen::Vector3d truth = c.body.row(2).transpose();
     EXPECT_NEAR(c.errorLeft, std::acos(std::clamp(believed.dot(truth), -1.0, 1.0)) / degree, 2)
         << believed.transpose();
-    if (c.body.isApprox(standing)) {
+    if (c.body.isApprox(standing) && c.errorLeft == 0) {
       EXPECT_LT(angleBetween(heading(), 0) / degree, 1);
     }
     Singleton<Localizer>::destroy();
