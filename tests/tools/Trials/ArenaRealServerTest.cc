@@ -2,6 +2,7 @@
 // players: the monitor follows robots and ball and moves them; players that exit, crash or hang
 // and a server that dies are reported, and nothing is left running.
 #include "trials/Arena.hh"
+#include "trials/Steps.hh"
 #include "trials/Trial.hh"
 
 #include <cerrno>
@@ -58,9 +59,11 @@ TEST(ArenaRealServer, FollowsRobotsOfThreeTypesAndMovesRobotsAndBall) {
     EXPECT_EQ(4, arena.scene().find(Side::Left, 2)->type);
     EXPECT_EQ(1, arena.scene().find(Side::Right, 5)->type);
 
+    // Before the kick-off the referee puts the ball back on the centre spot every cycle: a ball
+    // placed in a cycle before play is on would not stay.
+    setPlayMode(arena, "PlayOn");
     arena.send(command::moveRobot(Side::Left, 1, -3, 2, 0.45, M_PI / 2));
     arena.send(command::placeBall({1, -2, 0.042}));
-    arena.send(command::playMode("PlayOn"));
     arena.run(1.0);
     Scene const& scene = arena.scene();
     Robot const& moved = *scene.find(Side::Left, 1);
