@@ -78,20 +78,26 @@ void AgentModel::updatePosture(bool predict, rf<BodyPart> start, bool updateJoin
     BodyPart* part = queue[next].part;
     Joint* joint = queue[next].joint;
     if (!joint) {
-      if (Limb* limb = dynamic_cast<Limb*>(part)) {
+      if (part->kind() == BodyPart::Kind::Limb) {
+        Limb* limb = static_cast<Limb*>(part);
         for (auto const& limbJoint : limb->d_joints) {
           limbJoint->d_transform = limb->d_transform * Eigen::Translation3d(limbJoint->d_anchor1);
           queue.push_back({limbJoint.get(), limbJoint.get()});
         }
         continue;
       }
-      joint = dynamic_cast<Joint*>(part);
-      if (!joint)
+      if (part->kind() != BodyPart::Kind::Joint)
         throw std::logic_error("(AgentModel::updatePosture) '" + part->d_name +
                                "' is neither limb nor joint.");
+      joint = static_cast<Joint*>(part);
     }
     if (updateJoints) {
-      Eigen::Vector4d slot = cochlea.getInfo(cochlea.translateInfo(joint->d_name));
+      // The name is looked up again only when the Cochlea's names have changed since.
+      if (joint->d_slotStamp != cochlea.namesStamp()) {
+        joint->d_slot = cochlea.translateInfo(joint->d_name);
+        joint->d_slotStamp = cochlea.namesStamp();
+      }
+      Eigen::Vector4d slot = cochlea.getInfo(static_cast<Cochlea::InfoID>(joint->d_slot));
       double angle = slot(0) / 180 * 3.141592653589793;
       // An angle not seen leaves the estimate as it is.
       if (plausible(*joint, angle)) {

@@ -15,14 +15,25 @@ namespace nalt {
 /// A node of the body tree: a limb or a joint.
 class BodyPart : public RefAble {
 public:
+  /// What a part is, told without a dynamic_cast by the walks over the body of every cycle.
+  enum class Kind { Other, Limb, Joint };
+
   BodyPart();
   virtual ~BodyPart() = default;
+
+  Kind kind() const { return d_kind; }
 
   std::string d_name;
   /// Pose in the frame of the part the last posture update started from (normally the torso).
   Eigen::Affine3d d_transform;
 
   EIGEN_MAKE_ALIGNED_OPERATOR_NEW
+
+protected:
+  explicit BodyPart(Kind kind);
+
+private:
+  Kind d_kind;
 };
 
 class Joint;
@@ -64,6 +75,10 @@ public:
   double d_torque;
   /// Last commanded speed; the prediction takes it as radians per 0.02 s cycle.
   double d_speed;
+  /// The Cochlea's slot for the joint's name, looked up under the Cochlea's names of stamp
+  /// d_slotStamp (0: not yet).
+  int d_slot;
+  unsigned d_slotStamp;
   rf<BodyPart> d_child;
   /// Position in the frame of the limb it hangs from.
   Eigen::Vector3d d_anchor1;

@@ -132,6 +132,9 @@ static_assert(Cochlea::iVisionCenterCircle == 18 && Cochlea::iVisionBall == 43 &
               "identifier values");
 static_assert(sizeof(infoNames) / sizeof(infoNames[0]) == Cochlea::iInfoID + 1, "one name per identifier");
 
+/// The last names stamp handed out, over all Cochleas.
+unsigned s_namesStamps = 0;
+
 } // namespace
 
 Cochlea::Cochlea()
@@ -139,6 +142,7 @@ Cochlea::Cochlea()
       d_heardMessage{-1, 0, std::string(), std::string()}, d_score{-1, -1}, d_forceOverride(true), d_now(0) {
   d_names.resize(256);
   d_nameCount = 0;
+  d_namesStamp = ++s_namesStamps;
   for (auto const& entry : perceptorNames)
     addName(entry.name, entry.id);
   for (auto const& entry : playModeNames)
@@ -161,6 +165,7 @@ void Cochlea::setTranslation(std::string const& from, std::string const& to) {
   // Read the target first: adding from may move the table's entries.
   InfoID id = addName(to, iNone).id;
   addName(from, id).id = id;
+  d_namesStamp = ++s_namesStamps;
 }
 
 Cochlea::NameSlot const& Cochlea::slotOf(std::string const& name) const {
@@ -203,6 +208,7 @@ Cochlea::NameSlot& Cochlea::addName(std::string const& name, InfoID id) {
     slot = &slotOf(name);
   }
   ++d_nameCount;
+  d_namesStamp = ++s_namesStamps;
   *slot = NameSlot{name, id, true};
   return *slot;
 }

@@ -93,6 +93,9 @@ public:
   InfoID translateInfo(std::string const& name) const;
   /// Makes from an alias of to (both names are added to the table when missing).
   void setTranslation(std::string const& from, std::string const& to);
+  /// Changes whenever a name's identifier may have changed, and differs between Cochleas (never 0):
+  /// an identifier looked up under the same stamp still holds.
+  unsigned namesStamp() const { return d_namesStamp; }
   static std::string nameOf(InfoID id);
   /// The play mode of a server play-mode name; UNKNOWN_PLAYMODE for other texts.
   Types::PlayMode translatePlayMode(std::string const& name) const;
@@ -157,6 +160,7 @@ private:
   // message's few hundred look-ups then cost little more than reading the names.
   std::vector<NameSlot> d_names;
   std::size_t d_nameCount;
+  unsigned d_namesStamp;
   std::unordered_map<std::string, Types::PlayMode> d_playModes;
   Eigen::Vector4d d_info[iInfoID];
   double d_timestamps[iInfoID];

@@ -24,7 +24,8 @@ Eigen::Vector3d Math::cartesianToPolar(Eigen::Vector3d const& v) {
 Eigen::Vector3d Math::polarToCartesian(Eigen::Vector3d const& p) {
   double z = p.x() * std::sin(p.z());
   double h = p.x() * std::cos(p.z());
-  return Eigen::Vector3d(h * std::sin(-p.y()), h * std::cos(p.y()), z);
+  // sin(-a) is -sin(a) to the bit: written so, sine and cosine of the azimuth come from one sincos.
+  return Eigen::Vector3d(h * -std::sin(p.y()), h * std::cos(p.y()), z);
 }
 
 Eigen::Affine3d Math::makeRotation(Eigen::Vector3d angles) {
