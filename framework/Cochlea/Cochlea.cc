@@ -1,5 +1,6 @@
 #include "Cochlea/Cochlea.hh"
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 
@@ -132,8 +133,8 @@ static_assert(Cochlea::iVisionCenterCircle == 18 && Cochlea::iVisionBall == 43 &
               "identifier values");
 static_assert(sizeof(infoNames) / sizeof(infoNames[0]) == Cochlea::iInfoID + 1, "one name per identifier");
 
-/// The last names stamp handed out, over all Cochleas.
-unsigned s_namesStamps = 0;
+/// The last names stamp handed out, over all Cochleas (players of one process may run on threads).
+std::atomic<unsigned> s_namesStamps{0};
 
 } // namespace
 
