@@ -165,11 +165,15 @@ def perturb(joints, end, sigma, time_sigma, rng, share):
     return out, new_end
 
 
-def scaled(joints, end, factor, after=0.0):
+def scaled(joints, end, factor, after=0.0, until=None):
     """The motion played faster (factor below 1) or slower from the key time `after` on: the time
-    past it times the factor."""
+    past it times the factor; with `until`, only up to that key time, the later ones shifted along."""
     def moved(t):
-        return round(after + (t - after) * factor, 2) if t > after else t
+        if t <= after:
+            return t
+        if until is not None and t > until:
+            return round(t + (until - after) * (factor - 1), 2)
+        return round(after + (t - after) * factor, 2)
     return {j: [[moved(t), a, g] for t, a, g in pts] for j, pts in joints.items()}, moved(end)
 
 
@@ -277,12 +281,14 @@ REST = 100
 TRIAL = 10
 
 
-def score(per_type, turn=False, within=None):
+def score(per_type, turn=False, within=None, rounds=1):
+    """`rounds`: how many times the candidate played every run; successes count as of one round."""
     runs = [r for rs in per_type.values() for r in rs]
     successes = sum(r[0] for r in runs)
     if within:
         # A get-up that needed a second try counts half: the first try should do it.
         successes = sum(r[0] * (1.0 if r[1] is not None and r[1] <= within else 0.5) for r in runs)
+    successes /= rounds
     times = [r[1] for r in runs if r[0] and r[1] is not None]
     median = statistics.median(times) if times else 30.0
     # Every success counts more than any time saved; how high the head came ranks failures.
@@ -302,6 +308,9 @@ def summary(per_type):
             text += ', time %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
         heads = sorted(r[3] for r in rs)
         text += ', highest head %.2f / %.2f / %.2f m' % (heads[0], statistics.median(heads), heads[-1])
+        # Above 0.98 the stand-up from the back has let go (turned face down) and the front one took over.
+        chest = sorted(r[4] for r in rs)
+        text += ', chest down %.2f / %.2f / %.2f' % (chest[0], statistics.median(chest), chest[-1])
         notes = sorted({r[2] for r in rs if r[2]})
         if notes:
             text += ' (' + '; '.join(notes) + ')'
@@ -344,6 +353,13 @@ def main():
                              'each (below 1: faster), then search from the best of them')
     parser.add_argument('--scale-after', type=float, default=0.0,
                         help='seconds: --scales moves only the key times after this one')
+    parser.add_argument('--scale-until', type=float,
+                        help='seconds: --scales moves only the key times up to this one, the later ones '
+                             'shifted by as much (an early part played faster)')
+    parser.add_argument('--confirm', action='store_true',
+                        help='a candidate that scores best plays its runs again and is kept only if it '
+                             'still does over both rounds (the start too): a lucky few runs do not block '
+                             'the search')
     parser.add_argument('--vorntrial', default=os.path.join(ROOT, 'build', 'tools', 'vorntrial'))
     args = parser.parse_args()
 
@@ -361,6 +377,12 @@ def main():
         return evaluate(args.motion, candidate, args.own, args.trial, types, args.runs, args.vorntrial, pool,
                         args.rest, args.walk)
 
+    def confirmed(candidate, result):
+        """The candidate's results over a second round and their score."""
+        again = play_all(candidate)
+        both = {t: result[t] + again.get(t, []) for t in result}
+        return both, score(both, args.turn, args.within, rounds=2)
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.parallel) as pool:
         if args.measure:
             result = play_all(None)
@@ -377,16 +399,22 @@ def main():
         best = (joints, end)
         best_result = play_all(best)
         best_score = score(best_result, args.turn, args.within)
+        if args.confirm:
+            best_result, best_score = confirmed(best, best_result)
         note('# %s %s: start %.3f (%d/%d, median %.2f s)\n  %s' %
              (args.trial, args.motion, best_score[0], best_score[1], best_score[2], best_score[3],
               summary(best_result)))
         for factor in [float(f) for f in args.scales.split(',')] if args.scales else []:
-            cand = scaled(joints, end, factor, args.scale_after)
+            cand = scaled(joints, end, factor, args.scale_after, args.scale_until)
             result = play_all(cand)
             s = score(result, args.turn, args.within)
             better = s[0] > best_score[0]
-            note('times after %.2f s x %.2f: %.3f (%d/%d, median %.2f s)%s\n  %s' %
-                 (args.scale_after, factor, s[0], s[1], s[2], s[3], ' BEST' if better else '', summary(result)))
+            if better and args.confirm:
+                result, s = confirmed(cand, result)
+                better = s[0] > best_score[0]
+            note('times after %.2f s%s x %.2f: %.3f (%d/%d, median %.2f s)%s\n  %s' %
+                 (args.scale_after, ' up to %.2f s' % args.scale_until if args.scale_until is not None else '',
+                  factor, s[0], s[1], s[2], s[3], ' BEST' if better else '', summary(result)))
             if better:
                 best, best_score = cand, s
         for candidate in range(args.candidates):
@@ -394,6 +422,9 @@ def main():
             result = play_all(cand)
             s = score(result, args.turn, args.within)
             better = s[0] > best_score[0]
+            if better and args.confirm:
+                result, s = confirmed(cand, result)
+                better = s[0] > best_score[0]
             note('candidate %d: %.3f (%d/%d, median %.2f s)%s\n  %s' %
                  (candidate, s[0], s[1], s[2], s[3], ' BEST' if better else '', summary(result)))
             if better:
