@@ -20,7 +20,7 @@ Run from the repository root after building vorntrial and vornagent into build/:
 
   # a front motion of type 3's own that must stand the robot by itself (the back and side motions
   # leave it lying; the highest head ranks the failures):
-  tools/tuning/getup_search.py --trial getup-front --motion standup.front-traj --types 3 --own \
+  tools/tuning/getup_search.py --trial getup-front --motion standup.front-traj --types 3 --own \\
       --runs 1 --hold standup.backtraj,standup.side-traj --start front.txt
 
   # only measure the shipped motions (10 runs on every type), as the figures are reported:
