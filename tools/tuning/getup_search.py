@@ -18,6 +18,11 @@ Run from the repository root after building vorntrial and vornagent into build/:
   tools/tuning/getup_search.py --trial getup-back --motion standup.backtraj --types 2 --own \\
       --runs 4 --within 3.5 --write
 
+  # a front motion of type 3's own that must stand the robot by itself (the back and side motions
+  # leave it lying; the highest head ranks the failures):
+  tools/tuning/getup_search.py --trial getup-front --motion standup.front-traj --types 3 --own \\
+      --runs 1 --hold standup.backtraj,standup.side-traj --start front.txt
+
   # only measure the shipped motions (10 runs on every type), as the figures are reported:
   tools/tuning/getup_search.py --trial getup-front --measure --runs 10
   # the same with the robot walking off once up, as in a game:
@@ -243,14 +248,20 @@ def play(trial, conf, runs, vorntrial):
         os.unlink(csv_path)
 
 
-def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, rest=None, walk=False):
+# What a motion named by --hold plays: the arms by the body, nothing else moved.
+STILL = ({14: [[0.0, -90.0, 0.25]]}, 1.0)
+
+
+def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, rest=None, walk=False, hold=()):
     """Plays the trial on every type with the shipped motions, the candidate (joints, end) in place of
     the motion where each type takes it from: its own in conf/motions-type<N>.xml (`own` makes one for
     types 1-3), else the shared one in conf/getup.xml. With `rest` (seconds) every type plays the
-    candidate a second time from lying still, its result under the type number plus REST."""
+    candidate a second time from lying still, its result under the type number plus REST. The motions
+    in `hold` leave the robot lying (STILL)."""
     if rest and candidate:
-        results = evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, walk=walk)
-        still = evaluate(motion, delayed(*candidate, rest), own, trial, types, runs, vorntrial, pool, walk=walk)
+        results = evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, walk=walk, hold=hold)
+        still = evaluate(motion, delayed(*candidate, rest), own, trial, types, runs, vorntrial, pool, walk=walk,
+                         hold=hold)
         results.update({t + REST: r for t, r in still.items()})
         return results
     folder = tempfile.mkdtemp(prefix='getup-search-')
@@ -264,6 +275,11 @@ def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, rest=N
                     motions[t] = with_own_motion(motions[t], motion, *candidate)
         if candidate and (0 in types or any(t > 0 and own_motion(t, motion) is None and not own for t in types)):
             getup_xml = with_motion(getup_xml, motion, *candidate)
+        for held in hold:
+            getup_xml = with_motion(getup_xml, held, *STILL)
+            for t in motions:
+                if own_motion(t, held) is not None:
+                    motions[t] = with_own_motion(motions[t], held, *STILL)
         getup_path = os.path.join(folder, 'getup.xml')
         with open(getup_path, 'w') as f:
             f.write(getup_xml)
@@ -348,6 +364,9 @@ def main():
     parser.add_argument('--own', action='store_true',
                         help='types 1-3 get a motion of their own in conf/motions-type<N>.xml')
     parser.add_argument('--measure', action='store_true', help='only measure the shipped motions')
+    parser.add_argument('--hold', default='',
+                        help='comma-separated motion ids that leave the robot lying: only the searched motion '
+                             'can stand it (a front get-up that goes over the head onto the back fails)')
     parser.add_argument('--scales',
                         help='comma-separated factors: measure the motion with every key time scaled by '
                              'each (below 1: faster), then search from the best of them')
@@ -364,6 +383,7 @@ def main():
     args = parser.parse_args()
 
     types = [int(t) for t in args.types.split(',')]
+    hold = [m for m in args.hold.split(',') if m]
     getup_path = os.path.join(CONF, 'getup.xml')
     log = open(args.log, 'a') if args.log else None
 
@@ -375,7 +395,7 @@ def main():
 
     def play_all(candidate):
         return evaluate(args.motion, candidate, args.own, args.trial, types, args.runs, args.vorntrial, pool,
-                        args.rest, args.walk)
+                        args.rest, args.walk, hold)
 
     def confirmed(candidate, result):
         """The candidate's results over a second round and their score."""
