@@ -146,10 +146,6 @@ private:
   /// Metres: straight behind the ball both feet's kicks are about as near, and the nearer one
   /// changes with every glimpse of the ball.
   static constexpr double s_kickKeepMargin = 0.04;
-  /// Metres: an opponent this near the ball contests it and is not walked round; one farther off
-  /// in the way is passed this far off.
-  static constexpr double s_contestDistance = 0.8;
-  static constexpr double s_opponentRadius = 0.5;
   /// Ramps, advances the phase and plans at a new half cycle toward dir; then the locus.
   void walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face);
 

@@ -222,29 +222,13 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
     if (bentAroundBall)
       target = bent;
   }
-  bool bentAroundPost = false;
   if (!bentAroundBall)
     for (Types::Object post : {Types::GOAL1US, Types::GOAL2US, Types::GOAL1THEM, Types::GOAL2THEM})
       if (nalt::rf<nalt::ObjectInfo> record = localizer.getObject(post);
           record && Util::checkAvoid(bent, target, record, 0.35)) {
         target = bent;
-        bentAroundPost = true;
         break;
       }
-  // An opponent on the way, away from the ball (one at the ball contests it): players going for the
-  // ball walked into opponents standing at their places, and both fell.
-  if (!bentAroundBall && !bentAroundPost)
-    for (nalt::rf<nalt::PlayerInfo> const& opponent : localizer.getOpponents()) {
-      if (!opponent->alive)
-        continue;
-      Eigen::Vector3d const at = opponent->getPositionLocal(true);
-      if (!(std::hypot(at.x() - ball.x(), at.y() - ball.y()) >= s_contestDistance))
-        continue;
-      if (Util::checkAvoid(bent, target, opponent, s_opponentRadius)) {
-        target = bent;
-        break;
-      }
-    }
 
   // Far away the agent faces where it walks, near the ball the kick's facing.
   ApproachWalk const walk{k.brakeDist, k.minSpeed, k.startTurnDist, k.endTurnDist};

@@ -2,7 +2,6 @@
 #include "GaitGenerator/IKLocusGaitGenerator.hh"
 
 #include "Math/Math.hh"
-#include "Util/Util.hh"
 #include "support/GaitScene.hh"
 
 #include <gtest/gtest.h>
@@ -225,34 +224,6 @@ TEST_F(IKLocusKick, TheApproachWalksRoundABallBetweenTheAgentAndTheKickPosition)
   ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
   // Straight at it the smoothed direction would have no x: it bends to pass the ball at 0.35 m.
   EXPECT_NEAR(0.2 * 0.35 / std::hypot(0.35, 0.5), std::abs(gait.getStep().direction.x()), 1e-9);
-}
-
-TEST_F(IKLocusKick, TheApproachWalksRoundAnOpponentOnTheWayButNotOneAtTheBall) {
-  // The kick position 0.2 m behind a ball 3 m ahead; its box is never reached.
-  struct Case {
-    double ahead;
-    bool alive, bends;
-  } const cases[] = {
-      {1.5, true, true},   // half way there: passed at 0.5 m
-      {2.5, true, false},  // at the ball (within 0.8 m): it contests the ball
-      {1.5, false, false}, // a record not alive says nothing
-  };
-  for (Case const& c : cases) {
-    kicks(GaitScene::kick("r", "right", "0 1", "0 -0.2", "5 5", "6 6"));
-    scene.ballLocal(0, 3);
-    testsupport::SceneObject opponent = scene.opponent(5, c.ahead, 0);
-    opponent.alive(c.alive);
-    vorn::Util::s_avoidFactors.clear();
-    IKLocusGaitGenerator gait("g");
-    ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
-    double const x = gait.getStep().direction.x();
-    if (c.bends)
-      EXPECT_NEAR(0.2 * 0.5 / std::hypot(0.5, 1.5), std::abs(x), 1e-9) << c.ahead;
-    else
-      EXPECT_NEAR(0, x, 1e-9) << c.ahead << " " << c.alive;
-    opponent.dead();
-    scene.cycle(1); // a pause between the gaits
-  }
 }
 
 TEST_F(IKLocusKick, AnApproachToTheAgentsOwnPositionStepsOnTheSpot) {
