@@ -165,8 +165,8 @@ private:
   double d_startupTime;
   double d_slowDownDistance;
   double d_stopDistance;
-  /// The share of the speed a turn of "/maxturnangle" a step takes off (by the square of the turn's
-  /// share of that: half the turn, a quarter of it).
+  /// The share of the speed a turn of "/maxturnangle" a step takes off; none up to half that turn,
+  /// between the two by the square of how far the turn is from half to the most.
   double d_turnSlowdown;
   /// The share of a forward step's length a backward step makes.
   double d_backwardShare;

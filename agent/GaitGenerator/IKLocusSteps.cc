@@ -61,10 +61,11 @@ void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::
   double sign = face.x() < 0 ? -1.0 : 1.0;
   d_step.turn = sign * std::min(std::abs(std::atan2(face.x(), face.y()) * d_turnGain), d_maxTurnAngle);
   // Long steps while turning hard, or backwards, tipped players over: a robot far off its facing
-  // slows down and turns on the spot first, the walk ramping up again once it faces the way. The
-  // small corrections of a straight walk cost next to nothing (the square).
+  // slows down and turns on the spot first, the walk ramping up again once it faces the way. Turns
+  // up to half the most, the corrections of a straight walk, cost nothing (slowing them took the
+  // straight walk below its speed).
   if (d_maxTurnAngle > 0) {
-    double const share = std::abs(d_step.turn) / d_maxTurnAngle;
+    double const share = std::max(0.0, 2 * std::abs(d_step.turn) / d_maxTurnAngle - 1);
     d_speed = std::min(d_speed, 1 - d_turnSlowdown * share * share);
   }
   d_step.height = d_speed * d_ellipseHeight;

@@ -283,10 +283,11 @@ TEST_F(IKLocus, TurningHardSlowsTheWalkAndBackwardStepsAreShorter) {
     Eigen::Vector3d face;
     double speed;
   } const cases[] = {
-      {{0, 1, 0}, 1.0},                                              // no turn: full speed
-      {{1, 0, 0}, 0.4},                                              // the largest turn: 1 - 0.6
-      {{-1, 0, 0}, 0.4},                                             // either way
-      {{std::sin(M_PI / 4), std::cos(M_PI / 4), 0}, 1 - 0.6 * 0.25}, // half the largest turn
+      {{0, 1, 0}, 1.0},                                                      // no turn: full speed
+      {{1, 0, 0}, 0.4},                                                      // the largest turn: 1 - 0.6
+      {{-1, 0, 0}, 0.4},                                                     // either way
+      {{std::sin(M_PI / 4), std::cos(M_PI / 4), 0}, 1.0},                    // half the largest turn: none
+      {{std::sin(3 * M_PI / 8), std::cos(3 * M_PI / 8), 0}, 1 - 0.6 * 0.25}, // three quarters
   };
   for (Case const& c : cases) {
     IKLocusGaitGenerator gait("g");
