@@ -45,6 +45,8 @@ void IKLocusGaitGenerator::readParameters() {
   d_startupTime = getConfParam("/startuptime", 1.0);
   d_slowDownDistance = getConfParam("/slowdowndistance", 0.3);
   d_stopDistance = getConfParam("/stopdistance", 0.1);
+  d_turnSlowdown = getConfParam("/turnslowdown", 0.0);
+  d_backwardShare = getConfParam("/backwardshare", 1.0);
 
   std::string where = "(IKLocusGenerator) /conf/gaitgenerator[@id='" + d_id + "']";
   // Both divide the clock's step.
@@ -58,6 +60,12 @@ void IKLocusGaitGenerator::readParameters() {
   // Their difference divides the distance left.
   if (!(d_stopDistance >= 0 && d_slowDownDistance > d_stopDistance && d_slowDownDistance < 100))
     throw std::runtime_error(where + "/slowdowndistance must be above /stopdistance, and that not below 0");
+  // Shares of the speed and of the step: outside [0, 1] a turn or a backward step would speed up
+  // or reverse the walk.
+  if (!(d_turnSlowdown >= 0 && d_turnSlowdown <= 1))
+    throw std::runtime_error(where + "/turnslowdown must be between 0 and 1");
+  if (!(d_backwardShare >= 0 && d_backwardShare <= 1))
+    throw std::runtime_error(where + "/backwardshare must be between 0 and 1");
 }
 
 void IKLocusGaitGenerator::readBody() {

@@ -165,6 +165,11 @@ private:
   double d_startupTime;
   double d_slowDownDistance;
   double d_stopDistance;
+  /// The share of the speed a turn of "/maxturnangle" a step takes off; none up to half that turn,
+  /// between the two by the square of how far the turn is from half to the most.
+  double d_turnSlowdown;
+  /// The share of a forward step's length a backward step makes.
+  double d_backwardShare;
 
   // State.
   double d_phase;

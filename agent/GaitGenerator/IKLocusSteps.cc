@@ -58,14 +58,24 @@ void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::
                                              double directionGain) {
   d_step.direction = directionGain * dir + (1 - directionGain) * d_step.direction;
   d_step.faceDir = face;
+  double sign = face.x() < 0 ? -1.0 : 1.0;
+  d_step.turn = sign * std::min(std::abs(std::atan2(face.x(), face.y()) * d_turnGain), d_maxTurnAngle);
+  // Long steps while turning hard, or backwards, tipped players over: a robot far off its facing
+  // slows down and turns on the spot first, the walk ramping up again once it faces the way. Turns
+  // up to half the most, the corrections of a straight walk, cost nothing (slowing them took the
+  // straight walk below its speed).
+  if (d_maxTurnAngle > 0) {
+    double const share = std::max(0.0, 2 * std::abs(d_step.turn) / d_maxTurnAngle - 1);
+    d_speed = std::min(d_speed, 1 - d_turnSlowdown * share * share);
+  }
   d_step.height = d_speed * d_ellipseHeight;
   d_step.side = d_sideWidth * d_speed * d_step.direction.x();
   d_step.length = d_ellipseLength * d_speed * d_step.direction.y();
+  if (d_step.length < 0)
+    d_step.length *= d_backwardShare;
   d_step.zBase = d_offsetZ;
   d_step.leftStart = d_step.leftEnd;
   d_step.rightStart = d_step.rightEnd;
-  double sign = face.x() < 0 ? -1.0 : 1.0;
-  d_step.turn = sign * std::min(std::abs(std::atan2(face.x(), face.y()) * d_turnGain), d_maxTurnAngle);
   // A large configured turn would take the sine past the axis's reach.
   double s = std::clamp(std::sin(d_step.turn) / d_leftAxisZ, -1.0, 1.0);
   d_step.hipYawPitch = -std::abs(std::asin(s));

@@ -7,8 +7,8 @@ Counts the falls by what was around them and how they ended: near the ball (with
 robot within 0.7 m, walking sideways or backwards (more than 60 degrees off the facing), turning
 faster than 40 degrees a second, how the robot lay, and whether it got up (and how fast). A fall
 within a second of the same player's last get-up ended counts as falling again at once: the get-up
-left the robot unstable, whatever the fall's other circumstances. The players with most falls (summed
-over the files) close the summary.
+left the robot unstable, whatever the fall's other circumstances. Then each fall once, by the first
+of these causes that fits it; the players with most falls (summed over the files) close the summary.
 """
 import collections
 import re
@@ -62,13 +62,28 @@ def main(paths):
         for fall in path_falls:
             who = (fall["side"], fall["unum"])
             at = float(fall["at"])
-            if who in last_up and 0 <= at - last_up[who] <= 1:
-                again += 1
+            fall["again"] = who in last_up and 0 <= at - last_up[who] <= 1
+            again += fall["again"]
             if fall["end"] == "up":
                 last_up[who] = at + float(fall["down"])
             else:
                 last_up.pop(who, None)
     print(f"{'down again within 1 s of getting up':42s} {again:3d} of {count}")
+
+    # The shares above overlap; here each fall counts once, under the first of these that fits.
+    # A fall right after a get-up is the get-up's; the movement in the last half second before a
+    # fall includes the fall itself, so a robot that went down close to another is put there first.
+    causes = [
+        ("down again within 1 s of getting up", lambda f: f["again"]),
+        ("another robot within 0.7 m", lambda f: float(f["near"]) < 0.7),
+        ("turning faster than 40 deg/s", lambda f: abs(int(f["turn"])) > 40),
+        ("walking sideways or backwards", lambda f: abs(int(f["walk"])) > 60 and float(f["speed"]) > 0.05),
+        ("none of these", lambda f: True),
+    ]
+    first = collections.Counter()
+    for fall in falls:
+        first[next(name for name, test in causes if test(fall))] += 1
+    print("by first cause: " + ", ".join(f"{name} {first[name]}" for name, _ in causes))
 
     players = collections.Counter((f["side"], f["unum"], f["type"]) for f in falls)
     print("most falls: " + ", ".join(f"{side} {unum} (type {kind}) {n}"

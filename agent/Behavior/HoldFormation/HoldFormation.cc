@@ -34,6 +34,9 @@ double const turnAngle = 50 * M_PI / 180;
 // way: the gait slows down toward it, so the robot turns round on the spot rather than at speed.
 double const slowAngle = 35 * M_PI / 180;
 double const slowPoint = 0.45;
+// Metres a place keeps from another player standing on it: two players holding places at one
+// spot (an opponent's place is often an own one mirrored) walked into each other and fell.
+double const keepOff = 0.6;
 
 bool isKickOff(nalt::Types::PlayMode mode) {
   return mode == nalt::Types::KICKOFF_US || mode == nalt::Types::KICKOFF_THEM;
@@ -87,16 +90,18 @@ nalt::rf<nalt::StateNode> HoldFormation::generateGoal(unsigned, unsigned) {
     target.x() = kickOffLine;
 
   Eigen::Vector3d local = localizer.globalToLocal(target, true);
+  keepOffPlayers(local);
   Eigen::Vector3d const straight = local;
   // Records that are not alive say nothing about where anything is: they are no obstacles.
   nalt::rf<nalt::DynamicObjectInfo> const& ball = localizer.getBall();
   bool bent = ball->alive && Util::checkAvoid(local, straight, ball, avoidRadius);
-  for (nalt::rf<nalt::PlayerInfo> const& mate : localizer.getTeamMates()) {
-    if (bent)
-      break;
-    if (mate->alive)
-      bent = Util::checkAvoid(local, straight, mate, avoidRadius);
-  }
+  for (nalt::Localizer::PlayerList const* players : {&localizer.getTeamMates(), &localizer.getOpponents()})
+    for (nalt::rf<nalt::PlayerInfo> const& player : *players) {
+      if (bent)
+        break;
+      if (player->alive && !player->isMe)
+        bent = Util::checkAvoid(local, straight, player, avoidRadius);
+    }
   Eigen::Vector3d face = formation->getFaceDirectionLocal();
   // A formation that gives no number leaves nothing to walk to: the child stands.
   if (!local.allFinite() || !face.allFinite())
@@ -118,6 +123,22 @@ nalt::rf<nalt::StateNode> HoldFormation::generateGoal(unsigned, unsigned) {
   d_walk.set(FACE_Y, face.y());
   d_walk.set(FACE_Z, face.z());
   return d_walk.goal();
+}
+
+void HoldFormation::keepOffPlayers(Eigen::Vector3d& local) {
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  for (nalt::Localizer::PlayerList const* players : {&localizer.getTeamMates(), &localizer.getOpponents()})
+    for (nalt::rf<nalt::PlayerInfo> const& player : *players) {
+      if (!player->alive || player->isMe)
+        continue;
+      Eigen::Vector3d p = player->getPositionLocal(true);
+      p.z() = 0;
+      Eigen::Vector3d const off(local.x() - p.x(), local.y() - p.y(), 0);
+      if (!p.allFinite() || !(off.norm() < keepOff))
+        continue;
+      // On the player's very spot: the side the agent comes from.
+      local = p + keepOff * Util::normalizedOr(off, Util::normalizedOr(-p, Util::ahead()));
+    }
 }
 
 void HoldFormation::turnToward(Eigen::Vector3d& local, Eigen::Vector3d& face) {

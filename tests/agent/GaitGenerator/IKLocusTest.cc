@@ -100,6 +100,9 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<slowdowndistance>0.1</slowdowndistance>", "", "/slowdowndistance must be above /stopdistance"},
       {"<stopdistance>-0.1</stopdistance>", "", "/slowdowndistance must be above /stopdistance"},
       {"<slowdowndistance>1000</slowdowndistance>", "", "/slowdowndistance must be above /stopdistance"},
+      {"<turnslowdown>-0.1</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
+      {"<turnslowdown>1.5</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
+      {"<backwardshare>1.5</backwardshare>", "", "/backwardshare must be between 0 and 1"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
       {"",
@@ -269,6 +272,44 @@ TEST_F(IKLocus, NearTheTargetTheWalkSlowsDownAndStands) {
   EXPECT_NEAR(0.5, slow.getSpeed(), 1e-12);
   step(scene, slow, GaitParams::walk({0, 0.19, 0}, {0, 1, 0}));
   EXPECT_EQ(2 * M_PI, slow.getPhase());
+}
+
+TEST_F(IKLocus, TurningHardSlowsTheWalkAndBackwardStepsAreShorter) {
+  // A facing a quarter turn off turns the most, a tenth of pi a step (turn gain 0.2).
+  scene.configure(GaitScene::gait("iklocus", "<maxturnangle>18</maxturnangle><turnslowdown>0.6</turnslowdown>"
+                                             "<backwardshare>0.5</backwardshare>"),
+                  GaitScene::defaultKicks());
+  struct Case {
+    Eigen::Vector3d face;
+    double speed;
+  } const cases[] = {
+      {{0, 1, 0}, 1.0},                                                      // no turn: full speed
+      {{1, 0, 0}, 0.4},                                                      // the largest turn: 1 - 0.6
+      {{-1, 0, 0}, 0.4},                                                     // either way
+      {{std::sin(M_PI / 4), std::cos(M_PI / 4), 0}, 1.0},                    // half the largest turn: none
+      {{std::sin(3 * M_PI / 8), std::cos(3 * M_PI / 8), 0}, 1 - 0.6 * 0.25}, // three quarters
+  };
+  for (Case const& c : cases) {
+    IKLocusGaitGenerator gait("g");
+    GaitParams const request = GaitParams::walk({0, 10, 0}, c.face);
+    for (int k = 0; k < 50; ++k)
+      step(scene, gait, request);
+    ASSERT_TRUE(scene.untilPlanned(gait, request, 0));
+    EXPECT_NEAR(c.speed, gait.getSpeed(), 1e-9) << c.face.transpose();
+    EXPECT_NEAR(0.06 * c.speed, gait.getStep().length, 1e-9) << c.face.transpose();
+    scene.cycle(1); // a pause between the gaits
+  }
+
+  // Straight back at full speed: half a forward step's length (after a second of steps the
+  // smoothed walking direction points backwards).
+  IKLocusGaitGenerator gait("g");
+  GaitParams const back = GaitParams::walk({0, -10, 0}, {0, 1, 0});
+  for (int k = 0; k < 50; ++k)
+    step(scene, gait, back);
+  ASSERT_TRUE(scene.untilPlanned(gait, back, 0));
+  ASSERT_EQ(1.0, gait.getSpeed());
+  EXPECT_LT(gait.getStep().direction.y(), 0);
+  EXPECT_NEAR(0.5 * 0.06 * gait.getStep().direction.y(), gait.getStep().length, 1e-9);
 }
 
 TEST_F(IKLocus, StandMovesEveryJointATenthOfTheWayToTheStance) {

@@ -163,6 +163,35 @@ TEST_F(HoldFormationTest, BendsAroundTheBallElseTheFirstTeamMateInTheWay) {
   EXPECT_EQ(1.0, vorn::Util::s_avoidFactors.at(mate));
 }
 
+TEST_F(HoldFormationTest, APlaceAnotherPlayerStandsOnIsKeptOffAndOpponentsInTheWayBendIt) {
+  // Class 16's place is (-4, 0); the agent stands at (-8, 0).
+  struct Case {
+    bool mate;
+    V at;
+    bool alive;
+    V target;
+  } const cases[] = {
+      {false, {-4, 0, 0}, true, {-4.6, 0, 0}},  // on the place: stops short on the agent's side
+      {true, {-3.7, 0, 0}, true, {-4.3, 0, 0}}, // near it: moved away from the player
+      {false, {-4, 0.3, 0}, false, {-4, 0, 0}}, // a record not alive says nothing
+      {false, {-4, 0.7, 0}, true, {-4, 0, 0}},  // far enough off
+  };
+  scene.ball(5, 5);
+  for (Case const& c : cases) {
+    testsupport::SceneObject player =
+        c.mate ? scene.mate(3, c.at.x(), c.at.y()) : scene.opponent(5, c.at.x(), c.at.y());
+    player.alive(c.alive);
+    expectNear(c.target, targetOfClass(16));
+    player.dead();
+  }
+
+  // An opponent on the way bends it as a team-mate does.
+  nalt::rf<nalt::PlayerInfo> opponent = scene.opponent(4, -6, 0.2);
+  V bent = targetOfClass(16);
+  EXPECT_GT(std::abs(bent.y()), 0.5);
+  EXPECT_EQ(1.0, vorn::Util::s_avoidFactors.at(opponent));
+}
+
 TEST_F(HoldFormationTest, DrawsTheWayToThePoint) {
   scene.debugger().start();
   scene.me(-4.5, 0);
