@@ -18,6 +18,17 @@ constexpr double s_lyingUp = 0.8;
 constexpr double s_flat = 0.9;
 /// Radians a second: the turn rate the body model's fall detection takes for falling.
 constexpr double s_fallingRate = 1.0471975511965976;
+/// Seconds after the back get-up or the roll last played within which a front get-up finishes
+/// their rise.
+constexpr double s_handOverTime = 1.0;
+
+/// The game time the back get-up or the roll last played: one body per process. Not a number
+/// before either has.
+double s_handingOverAt = NAN;
+
+double now() {
+  return nalt::SWorldModel::getInstance().getTime();
+}
 
 Eigen::Matrix3d torso() {
   return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear();
@@ -63,6 +74,16 @@ bool GetUp::letGo(nalt::Behavior const& standUp, bool turnedOver) {
   nalt::Types::PlayMode mode = nalt::SWorldModel::getInstance().getPlayMode();
   return mode == nalt::Types::GOAL_THEM || mode == nalt::Types::GOAL_US ||
          mode == nalt::Types::BEFORE_KICKOFF;
+}
+
+void GetUp::handingOver() {
+  s_handingOverAt = now();
+}
+
+GetUp::FrontStart GetUp::frontStart() {
+  // A time ahead of now is from another game (a new world model): it does not count.
+  double const since = now() - s_handingOverAt;
+  return since >= 0 && since <= s_handOverTime ? FrontStart::HandedOver : FrontStart::Fall;
 }
 
 } // namespace vorn
