@@ -18,13 +18,13 @@ constexpr double s_lyingUp = 0.8;
 constexpr double s_flat = 0.9;
 /// Radians a second: the turn rate the body model's fall detection takes for falling.
 constexpr double s_fallingRate = 1.0471975511965976;
-/// Seconds after the back get-up or the roll last played within which a front get-up finishes
-/// their rise.
-constexpr double s_handOverTime = 1.0;
+/// Seconds after a get-up last played within which a front get-up carries on from it.
+constexpr double s_carryOnTime = 1.0;
 
-/// The game time the back get-up or the roll last played: one body per process. Not a number
-/// before either has.
-double s_handingOverAt = NAN;
+/// The get-up that played last and the game time it did: one body per process. Not a number
+/// before any has.
+GetUp::Posture s_lastPlayed = GetUp::Posture::Up;
+double s_lastPlayedAt = NAN;
 
 double now() {
   return nalt::SWorldModel::getInstance().getTime();
@@ -76,14 +76,17 @@ bool GetUp::letGo(nalt::Behavior const& standUp, bool turnedOver) {
          mode == nalt::Types::BEFORE_KICKOFF;
 }
 
-void GetUp::handingOver() {
-  s_handingOverAt = now();
+void GetUp::playing(Posture getUp) {
+  s_lastPlayed = getUp;
+  s_lastPlayedAt = now();
 }
 
 GetUp::FrontStart GetUp::frontStart() {
   // A time ahead of now is from another game (a new world model): it does not count.
-  double const since = now() - s_handingOverAt;
-  return since >= 0 && since <= s_handOverTime ? FrontStart::HandedOver : FrontStart::Fall;
+  double const since = now() - s_lastPlayedAt;
+  if (!(since >= 0 && since <= s_carryOnTime))
+    return FrontStart::Fall;
+  return s_lastPlayed == Posture::Front ? FrontStart::Again : FrontStart::HandedOver;
 }
 
 } // namespace vorn

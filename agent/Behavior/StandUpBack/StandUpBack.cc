@@ -22,7 +22,7 @@ void StandUpBack::update() {
 }
 
 bool StandUpBack::achieveGoal() {
-  GetUp::handingOver();
+  GetUp::playing(GetUp::Posture::Back);
   return Behavior::achieveGoal();
 }
 

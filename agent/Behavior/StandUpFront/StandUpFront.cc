@@ -48,11 +48,13 @@ void StandUpFront::update() {
 }
 
 bool StandUpFront::achieveGoal() {
-  // Not started since the last reset: a get-up begins.
+  // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
+  // turn: from where another get-up left the robot it plays the slot's.
   if (d_curStep < 0 && d_fallMotion != 0) {
     std::size_t const number = GetUp::frontStart() == GetUp::FrontStart::Fall ? d_fallMotion : 0;
     forEachMotion(*this, [&](JointTrajectories& motion) { motion.play(number); });
   }
+  GetUp::playing(GetUp::Posture::Front);
   return Behavior::achieveGoal();
 }
 

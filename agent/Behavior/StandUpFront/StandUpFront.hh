@@ -13,10 +13,10 @@ namespace vorn {
 /// stays committed to a running get-up until the robot has turned over on its back (forward axis more than
 /// 0.9 up), 7 s have passed, or the game stops for a goal or before kick-off.
 ///
-/// The same motion finishes the rise the back get-up's fold or the roll handed over (GetUp::frontStart). A
-/// body that needs another one after a fall has it in its configuration as "/conf/motion" with the id
-/// given in the parameter "/fallmotion": a get-up that starts from a fall plays that one. Without either,
-/// every start plays the slot's motion.
+/// The same motion finishes the rise the back get-up's fold or the roll handed over, and plays again
+/// where a front get-up left the robot lying (GetUp::frontStart). A body that needs another one after a
+/// fall has it in its configuration as "/conf/motion" with the id given in the parameter "/fallmotion":
+/// a get-up that starts from a fall plays that one. Without either, every start plays the slot's motion.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);

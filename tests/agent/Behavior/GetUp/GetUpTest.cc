@@ -227,8 +227,8 @@ protected:
 };
 
 // A robot that fell onto its front plays the body's motion after a fall; one that the back get-up
-// turned face down, or that the roll left there (within a second), plays the slot's motion, which
-// finishes their rise. The choice holds while the get-up plays on, into a second round.
+// turned face down, that the roll left there, or that a front get-up left lying (within a second),
+// plays the slot's motion. The choice holds while the get-up plays on, into a second round.
 TEST_F(FrontStartTest, PlaysTheMotionAfterAFallOnlyWhenTheRobotFell) {
   struct Decision {
     double at;
@@ -253,6 +253,11 @@ TEST_F(FrontStartTest, PlaysTheMotionAfterAFallOnlyWhenTheRobotFell) {
         {0.5, tilted(0.65, -0.7), 90},
         {0.9, tilted(0.65, -0.7), 90}},
        1.2,
+       false},
+      {"the front get-up after the fall left it lying",
+       true,
+       {{0, lying(-1), 0}, {1.9, lying(-1), 0}, {2.1, tilted(0.65, -0.7), 90}},
+       2.6,
        false},
       {"stood for more than a second since the back get-up",
        true,
