@@ -74,7 +74,6 @@ public:
   /// Plays motion `number` (0: its own; others as addMotion numbered them; any other: its own). The
   /// key times count from the start of the step, so a parent chooses before the motion starts.
   void play(std::size_t number) { d_playing = number < d_motions.size() ? number : 0; }
-  std::size_t playing() const { return d_playing; }
 
   Trajectories const& getTrajectories() const { return d_motions[d_playing].trajectories; }
   double getEndTime() const { return d_motions[d_playing].endTime; }
