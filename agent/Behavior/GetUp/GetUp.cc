@@ -18,6 +18,17 @@ constexpr double s_lyingUp = 0.8;
 constexpr double s_flat = 0.9;
 /// Radians a second: the turn rate the body model's fall detection takes for falling.
 constexpr double s_fallingRate = 1.0471975511965976;
+/// Seconds after a get-up last played within which a front get-up carries on from it.
+constexpr double s_carryOnTime = 1.0;
+
+/// The get-up that played last and the game time it did: one body per process. Not a number
+/// before any has.
+GetUp::Posture s_lastPlayed = GetUp::Posture::Up;
+double s_lastPlayedAt = NAN;
+
+double now() {
+  return nalt::SWorldModel::getInstance().getTime();
+}
 
 Eigen::Matrix3d torso() {
   return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear();
@@ -63,6 +74,19 @@ bool GetUp::letGo(nalt::Behavior const& standUp, bool turnedOver) {
   nalt::Types::PlayMode mode = nalt::SWorldModel::getInstance().getPlayMode();
   return mode == nalt::Types::GOAL_THEM || mode == nalt::Types::GOAL_US ||
          mode == nalt::Types::BEFORE_KICKOFF;
+}
+
+void GetUp::playing(Posture getUp) {
+  s_lastPlayed = getUp;
+  s_lastPlayedAt = now();
+}
+
+GetUp::FrontStart GetUp::frontStart() {
+  // A time ahead of now is from another game (a new world model): it does not count.
+  double const since = now() - s_lastPlayedAt;
+  if (!(since >= 0 && since <= s_carryOnTime))
+    return FrontStart::Fall;
+  return s_lastPlayed == Posture::Front ? FrontStart::Again : FrontStart::HandedOver;
 }
 
 } // namespace vorn

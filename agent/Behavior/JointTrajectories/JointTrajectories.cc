@@ -13,47 +13,61 @@
 namespace vorn {
 
 JointTrajectories::JointTrajectories(std::string const& id, std::string const& behaviorTreeId)
-    : Behavior("JointTrajectories", id, behaviorTreeId), d_endTime(-1) {
+    : Behavior("JointTrajectories", id, behaviorTreeId), d_motions(1) {
   d_angles.fill(0);
   d_gains.fill(0.2);
   buildStepTree({s_joints});
 
-  nalt::Conf& conf = nalt::SConf::getInstance();
   // A body whose motion differs has it at the top of its configuration under this behaviour's id:
   // the trees stay the same for every body.
   std::string const own = Util::ownMotion(d_id);
-  bool symmetric;
-  nalt::XMLNodeSet nodes;
   if (!own.empty()) {
-    nalt::XMLNodeSet flag = conf.selectXPath(own + "/symmetric");
-    symmetric = !flag.empty() && nalt::Conf::readValue<int>(flag.front().getContent(), 0) != 0;
-    nodes = conf.selectXPath(own + "/trajectories");
-    if (nodes.empty())
-      throw std::runtime_error("JointTrajectories: the motion '" + d_id + "' has no \"trajectories\"");
+    d_motions[0] = readOwn(d_id, own);
   } else {
-    symmetric = getConfParam<int>("/symmetric", 0) != 0;
-    nodes = conf.getParams(d_behaviorTreeId, d_id, "/trajectories");
+    nalt::XMLNodeSet nodes = nalt::SConf::getInstance().getParams(d_behaviorTreeId, d_id, "/trajectories");
     if (nodes.empty())
       throw std::runtime_error("JointTrajectories: behavior '" + d_id + "' in behavior tree '" +
                                d_behaviorTreeId + "' has no \"/trajectories\" parameter");
+    parse(nodes.front().getContent(), getConfParam<int>("/symmetric", 0) != 0, d_motions[0].trajectories,
+          d_motions[0].endTime);
   }
-  parse(nodes.front().getContent(), symmetric, d_trajectories, d_endTime);
 
   d_goals.reserve(s_joints);
   for (unsigned joint = 0; joint < s_joints; ++joint)
     d_goals.emplace_back(SlotGoal({"Angle", "Gain"}));
 }
 
+JointTrajectories::Motion JointTrajectories::readOwn(std::string const& id, std::string const& path) {
+  nalt::Conf& conf = nalt::SConf::getInstance();
+  nalt::XMLNodeSet flag = conf.selectXPath(path + "/symmetric");
+  bool const symmetric = !flag.empty() && nalt::Conf::readValue<int>(flag.front().getContent(), 0) != 0;
+  nalt::XMLNodeSet nodes = conf.selectXPath(path + "/trajectories");
+  if (nodes.empty())
+    throw std::runtime_error("JointTrajectories: the motion '" + id + "' has no \"trajectories\"");
+  Motion motion;
+  parse(nodes.front().getContent(), symmetric, motion.trajectories, motion.endTime);
+  return motion;
+}
+
+std::size_t JointTrajectories::addMotion(std::string const& id) {
+  std::string const path = Util::ownMotion(id);
+  if (path.empty())
+    return 0;
+  d_motions.push_back(readOwn(id, path));
+  return d_motions.size() - 1;
+}
+
 JointTrajectories::~JointTrajectories() = default;
 
 void JointTrajectories::preGenerateGoal(unsigned) {
   double t = secondsInStep(*this);
-  if (d_endTime > 0) {
-    t = std::fmod(t, d_endTime);
+  double const endTime = getEndTime();
+  if (endTime > 0) {
+    t = std::fmod(t, endTime);
     nalt::Debugger& debugger = nalt::SDebugger::getInstance();
     if (debugger.isEnabled() && debugger.isVerbose()) {
       Eigen::Vector3d me = nalt::Singleton<nalt::Localizer>::getInstance().getMe()->getPositionGlobal();
-      debugger.draw(new nalt::ProgressCircle(me, 0.3, t / d_endTime, Eigen::Vector4d(0, 1, 1, 1),
+      debugger.draw(new nalt::ProgressCircle(me, 0.3, t / endTime, Eigen::Vector4d(0, 1, 1, 1),
                                              "JointTrajectories.Progress"));
     }
   }
@@ -62,7 +76,7 @@ void JointTrajectories::preGenerateGoal(unsigned) {
 }
 
 void JointTrajectories::interpolate(unsigned joint, double t) {
-  std::vector<KeyPoint> const& points = d_trajectories[joint];
+  std::vector<KeyPoint> const& points = d_motions[d_playing].trajectories[joint];
   double angle;
   if (points.empty()) {
     angle = 0;
@@ -111,7 +125,7 @@ nalt::rf<nalt::StateNode> JointTrajectories::generateGoal(unsigned step, unsigne
 
 void JointTrajectories::update() {
   Behavior::update();
-  d_committed = d_endTime > secondsInStep(*this);
+  d_committed = getEndTime() > secondsInStep(*this);
 }
 
 } // namespace vorn

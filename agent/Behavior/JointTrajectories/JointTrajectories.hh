@@ -6,6 +6,7 @@
 #include "Types/Types.hh"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ namespace vorn {
 /// repeat every ENDTIME seconds and keeps the behaviour committed until one round has been played.
 /// A configuration holding "/conf/motion" with this behaviour's id (its children "symmetric" and
 /// "trajectories" as above) plays that motion instead: a body that needs a motion of its own gets it
-/// from its configuration while every body shares the trees.
+/// from its configuration while every body shares the trees. A parent may give it more motions of the
+/// body's configuration (addMotion) and choose which one a start plays (play).
 class JointTrajectories : public nalt::Behavior {
 public:
   struct KeyPoint {
@@ -65,8 +67,16 @@ public:
   void setMirrored(bool mirrored) { d_mirrored = mirrored; }
   bool isMirrored() const { return d_mirrored; }
 
-  Trajectories const& getTrajectories() const { return d_trajectories; }
-  double getEndTime() const { return d_endTime; }
+  /// Takes in the motion "/conf/motion" with this id from the body's configuration as one more that
+  /// this behaviour can play, and returns its number for play(); 0, its own motion, when the body
+  /// has none of that id. Text that does not read throws as the constructor does.
+  std::size_t addMotion(std::string const& id);
+  /// Plays motion `number` (0: its own; others as addMotion numbered them; any other: its own). The
+  /// key times count from the start of the step, so a parent chooses before the motion starts.
+  void play(std::size_t number) { d_playing = number < d_motions.size() ? number : 0; }
+
+  Trajectories const& getTrajectories() const { return d_motions[d_playing].trajectories; }
+  double getEndTime() const { return d_motions[d_playing].endTime; }
   /// This cycle's target angle (radians) and gain of a joint.
   double getAngle(unsigned joint) const { return d_angles[joint]; }
   double getGain(unsigned joint) const { return d_gains[joint]; }
@@ -75,11 +85,20 @@ private:
   /// The angle and gain of one joint's list at t seconds into the motion.
   void interpolate(unsigned joint, double t);
 
-  Trajectories d_trajectories;
+  struct Motion {
+    Trajectories trajectories;
+    /// Seconds per round of a repeating motion; 0 or less: played once, never committed.
+    double endTime = -1;
+  };
+
+  /// Reads the body's own motion at `path` (its "symmetric" and "trajectories").
+  static Motion readOwn(std::string const& id, std::string const& path);
+
+  /// Its own motion first, then those added.
+  std::vector<Motion> d_motions;
+  std::size_t d_playing = 0;
   std::array<double, s_joints> d_angles;
   std::array<double, s_joints> d_gains;
-  /// Seconds per round of a repeating motion; 0 or less: played once, never committed.
-  double d_endTime;
   std::vector<SlotGoal> d_goals;
   bool d_mirrored = false;
 };

@@ -12,7 +12,8 @@ class JointTrajectories;
 /// Rolls the robot off its side, from where it gets up: the motion is the behaviour configured in
 /// its one slot (a JointTrajectories), written for lying on the right side; lying on the left side
 /// the motion plays mirrored, chosen as each round of it starts. Capable while lying on a side
-/// (GetUp::posture), except before kick-off.
+/// (GetUp::posture), except before kick-off. A front get-up that follows it finishes its rise
+/// (GetUp::frontStart).
 class Roll : public nalt::Behavior {
 public:
   Roll(std::string const& id, std::string const& behaviorTreeId);

@@ -21,4 +21,9 @@ void StandUpBack::update() {
     d_committed = false;
 }
 
+bool StandUpBack::achieveGoal() {
+  GetUp::playing(GetUp::Posture::Back);
+  return Behavior::achieveGoal();
+}
+
 } // namespace vorn

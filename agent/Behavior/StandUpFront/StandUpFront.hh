@@ -3,6 +3,7 @@
 
 #include "Behavior/Behavior.hh"
 
+#include <cstddef>
 #include <string>
 
 namespace vorn {
@@ -11,6 +12,11 @@ namespace vorn {
 /// (a JointTrajectories). It is capable while lying face down (GetUp::posture), except before kick-off, and
 /// stays committed to a running get-up until the robot has turned over on its back (forward axis more than
 /// 0.9 up), 7 s have passed, or the game stops for a goal or before kick-off.
+///
+/// The same motion finishes the rise the back get-up's fold or the roll handed over, and plays again
+/// where a front get-up left the robot lying (GetUp::frontStart). A body that needs another one after a
+/// fall has it in its configuration as "/conf/motion" with the id given in the parameter "/fallmotion":
+/// a get-up that starts from a fall plays that one. Without either, every start plays the slot's motion.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -18,7 +24,16 @@ public:
 
   nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
                                          nalt::rf<nalt::StateNode> goal) override;
+  /// Takes the motion after a fall into the slot's motions.
+  void constructed() override;
   void update() override;
+  /// Chooses the motion as a get-up starts and keeps it while it plays on.
+  bool achieveGoal() override;
+
+private:
+  /// The number the slot's motion gave the motion after a fall (JointTrajectories::addMotion); 0:
+  /// none, its own motion serves every start.
+  std::size_t d_fallMotion = 0;
 };
 
 } // namespace vorn

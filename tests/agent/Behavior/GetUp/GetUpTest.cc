@@ -4,11 +4,14 @@
 #include "Behavior/StandUpFront/StandUpFront.hh"
 #include "BehaviorTree/BehaviorTree.hh"
 #include "support/JointTree.hh"
+#include "support/TestData.hh"
 
 #include <Eigen/Geometry>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +185,118 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
     receive(10.0 + c.after, c.playMode);
     win->update();
     EXPECT_EQ(c.committed, getUp(c.getUp)->d_committed);
+    TearDown();
+  }
+}
+
+/// The front get-up after a fall and after the back get-up's fold or the roll: "front" plays
+/// "frontmotion" (joint 2 moves), or the body's "front.fall" (joint 8 moves) where the body has it
+/// and the robot fell. "back" and "roll" play rounds of 0.4 s that move no joint; "stance" ranks
+/// below the get-ups, as the gait does.
+class FrontStartTest : public testsupport::JointFixture {
+protected:
+  void start(bool bodyHasFallMotion) {
+    std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
+    if (bodyHasFallMotion)
+      body += "<motion id=\"front.fall\"><symmetric>0</symmetric>"
+              "<trajectories>8: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+    std::string xml = "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
+                      "<behavior refid=\"front\" commit=\"1\" scicc=\"1\"/>"
+                      "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/>"
+                      "<behavior refid=\"roll\" commit=\"1\" scicc=\"1\"/>"
+                      "<behavior refid=\"stance\"/></slot></behavior>"
+                      "<behavior id=\"stance\" type=\"ArmsDown\"><param><capability high=\"1\"/></param>" +
+                      jointSlots() + "</behavior>";
+    xml +=
+        "<behavior id=\"front\" type=\"StandUpFront\"><param><capability "
+        "high=\"2\"/><fallmotion>front.fall</fallmotion></param>"
+        "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
+        "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
+        "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
+        "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot></behavior>";
+    for (char const* getUp : {"back:StandUpBack", "roll:Roll"}) {
+      std::string id(getUp, std::strchr(getUp, ':'));
+      xml += "<behavior id=\"" + id + "\" type=\"" + std::string(std::strchr(getUp, ':') + 1) +
+             "\"><param><capability high=\"2\"/></param><slot index=\"0-0\"><behavior refid=\"" + id +
+             "motion\" commit=\"1\"/></slot></behavior>" + "<behavior id=\"" + id +
+             "motion\" type=\"JointTrajectories\"><param><trajectories>22: 0.4;" +
+             "</trajectories></param></behavior>";
+    }
+    JointFixture::start(xml + jointMovers(), body);
+  }
+};
+
+// A robot that fell onto its front plays the body's motion after a fall; one that the back get-up
+// turned face down, that the roll left there, or that a front get-up left lying (within a second),
+// plays the slot's motion. The choice holds while the get-up plays on, into a second round.
+TEST_F(FrontStartTest, PlaysTheMotionAfterAFallOnlyWhenTheRobotFell) {
+  struct Decision {
+    double at;
+    Eigen::Matrix3d torso;
+    double turning; // degrees a second
+  };
+  struct Case {
+    char const* what;
+    bool bodyHasFallMotion;
+    std::vector<Decision> before;
+    double faceDownAt;
+    bool fallMotion;
+  };
+  Eigen::Matrix3d const upright = Eigen::Matrix3d::Identity();
+  Case const cases[] = {
+      {"fell onto its front", true, {}, 0, true},
+      {"the back get-up turned it face down", true, {{0, lying(1), 0}, {0.5, lying(1), 0}}, 0.52, false},
+      {"the roll left it turning, then face down",
+       true,
+       {{0, lying(-0.95, true), 0},
+        {0.3, lying(-0.95, true), 0},
+        {0.5, tilted(0.65, -0.7), 90},
+        {0.9, tilted(0.65, -0.7), 90}},
+       1.2,
+       false},
+      {"the front get-up after the fall left it lying",
+       true,
+       {{0, lying(-1), 0}, {1.9, lying(-1), 0}, {2.1, tilted(0.65, -0.7), 90}},
+       2.6,
+       false},
+      {"stood for more than a second since the back get-up",
+       true,
+       {{0, lying(1), 0}, {0.5, upright, 0}, {1.0, upright, 0}},
+       1.6,
+       true},
+      {"the body has no motion after a fall", false, {}, 0, false},
+      {"the body has no motion after a fall, after the back get-up",
+       false,
+       {{0, lying(1), 0}, {0.5, lying(1), 0}},
+       0.52,
+       false},
+  };
+  // The record of the last back get-up or roll belongs to the process: each case plays at a time of
+  // its own, later than any other test's.
+  double base = 1000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start(c.bodyHasFallMotion);
+    nalt::rf<nalt::Behavior> win = build();
+    auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning) {
+      setTorso(torso);
+      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))");
+      return decide(win);
+    };
+    for (Decision const& d : c.before)
+      decideAt(d.at, d.torso, d.turning);
+    decideAt(c.faceDownAt, lying(-1), 0);
+    ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
+    // Half a second into the first round and into the second.
+    for (double into : {0.5, 2.5}) {
+      std::array<double, nalt::Types::NJOINTS> speeds = decideAt(c.faceDownAt + into, lying(-1), 0);
+      ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
+      double const moved = c.fallMotion ? speeds[nalt::Types::RLEG1] : speeds[nalt::Types::LLEG1];
+      double const held = c.fallMotion ? speeds[nalt::Types::LLEG1] : speeds[nalt::Types::RLEG1];
+      EXPECT_LT(moved, 0) << into << " s in";
+      EXPECT_EQ(0, held) << into << " s in";
+    }
     TearDown();
   }
 }
