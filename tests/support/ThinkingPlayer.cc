@@ -18,6 +18,10 @@ namespace {
 // The server link without a server: what a cycle queues is dropped instead of sent.
 class Unconnected : public nalt::AgentSocketComm {
 public:
+  void appendQueued(std::string& text) const {
+    for (auto const& message : d_outputQueue)
+      message->appendTo(text);
+  }
   void drop() { d_outputQueue.clear(); }
 };
 
@@ -49,9 +53,12 @@ void ThinkingPlayer::perceive(std::string const& message) {
   nalt::SAgentModel::getInstance().predict();
 }
 
-void ThinkingPlayer::think() {
+void ThinkingPlayer::think(std::string* sent) {
   d_agent->think();
-  static_cast<Unconnected&>(nalt::SAgentSocketComm::getInstance()).drop();
+  auto& link = static_cast<Unconnected&>(nalt::SAgentSocketComm::getInstance());
+  if (sent)
+    link.appendQueued(*sent);
+  link.drop();
 }
 
 } // namespace testsupport

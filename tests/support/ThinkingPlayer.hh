@@ -24,8 +24,9 @@ public:
 
   /// The cycle up to think: perception, localiser, the body's prediction.
   void perceive(std::string const& message);
-  /// The decision; the messages it queued are dropped.
-  void think();
+  /// The decision; the messages it queued are dropped. With sent, their text as the link would send
+  /// it is appended there first.
+  void think(std::string* sent = nullptr);
   void cycle(std::string const& message) {
     perceive(message);
     think();
