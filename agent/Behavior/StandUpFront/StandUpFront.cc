@@ -11,8 +11,6 @@ namespace vorn {
 namespace {
 /// Seconds: a round that starts this soon after this get-up last ran follows a try of its own.
 constexpr double s_again = 0.1;
-/// Seconds face down after which a body lies still, turning or not.
-constexpr double s_lain = 0.5;
 } // namespace
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
@@ -23,12 +21,7 @@ StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTre
 StandUpFront::~StandUpFront() = default;
 
 nalt::ConfidenceInterval StandUpFront::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
-  bool const front = GetUp::posture() == GetUp::Posture::Front;
-  double const now = nalt::SWorldModel::getInstance().getTime();
-  // Rated every cycle while its parent chooses: how long the body has lain face down.
-  if (!front || now < d_frontSince)
-    d_frontSince = front ? now : s_never;
-  return capable(!GetUp::beforeKickOff() && front);
+  return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Front);
 }
 
 void StandUpFront::update() {
@@ -43,10 +36,7 @@ bool StandUpFront::achieveGoal() {
     // A round right after another of this get-up starts from where the last one left the body, not
     // from a fall.
     bool const again = now - d_lastRun >= 0 && now - d_lastRun <= s_again;
-    // Face down for a while before this get-up could start (something else had the joints, or the
-    // game stood): it lies still too.
-    bool const lain = d_frontSince != s_never && now - d_frontSince > s_lain;
-    choose(!GetUp::handedOver() && (again || lain || GetUp::lyingStill()));
+    choose(!GetUp::handedOver() && (again || GetUp::lyingStill()));
   }
   d_lastRun = now;
   return Behavior::achieveGoal();

@@ -13,8 +13,7 @@ namespace vorn {
 /// 0.9 up), 7 s have passed, or the game stops for a goal or before kick-off.
 ///
 /// The slot may hold a second motion, named by the parameter "/still", played instead when a round starts
-/// with the body lying still (GetUp::lyingStill, or face down for more than 0.5 s before) or right after a
-/// round of its own that left it lying, and
+/// with the body lying still (GetUp::lyingStill) or right after a round of its own that left it lying, and
 /// not straight after the back get-up or the roll (GetUp::handedOver): the other motion is timed from the
 /// last moment of a fall, or finishes their rise.
 /// The choice is made as each round starts. A body whose configuration leaves that motion empty (a
@@ -39,9 +38,6 @@ private:
   std::string d_still;
   /// When this get-up last ran (game time).
   double d_lastRun = -1e9;
-  /// Since when the body has lain face down, as last rated; s_never while it does not.
-  static constexpr double s_never = 1e9;
-  double d_frontSince = s_never;
 };
 
 } // namespace vorn

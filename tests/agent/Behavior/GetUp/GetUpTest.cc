@@ -246,31 +246,28 @@ TEST_F(StillFrontTest, ChoosesTheMotionAsARoundStarts) {
 // lying is followed by the motion for lying still (its body moving or not), a fresh fall by the other.
 TEST_F(StillFrontTest, TheNextRoundFromLyingStillPlaysTheStillMotion) {
   nalt::rf<nalt::Behavior> win = build();
+  nalt::rf<nalt::Behavior> front = getUp("front");
   struct Step {
     char const* what;
     double now;
-    Eigen::Matrix3d torso;
     double turning;
-    char const* motion; // none: the back get-up plays
+    char const* motion;
   } const steps[] = {
-      {"falling onto the front", 1000, lying(-1), 120, "motion"},
-      {"lying still within the round", 1005, lying(-1), 0, "motion"},
-      {"the next round, still", 1010, lying(-1), 0, "still"},
-      {"moving again within that round", 1012, lying(-1), 120, "still"},
-      {"late in that round", 1019.96875, lying(-1), 120, "still"},
-      {"the next round follows a try of its own, moving or not", 1020, lying(-1), 120, "still"},
-      {"turned onto its back", 1030, lying(1), 0, nullptr},
-      {"a fresh fall onto the front", 1040, lying(-1), 120, "motion"},
+      {"falling onto the front", 1000, 120, "motion"},
+      {"lying still within the round", 1005, 0, "motion"},
+      {"the next round, still", 1010, 0, "still"},
+      {"moving again within that round", 1012, 120, "still"},
+      {"late in that round", 1019.96875, 120, "still"},
+      {"the next round follows a try of its own, moving or not", 1020, 120, "still"},
+      {"a fresh fall later", 1040, 120, "motion"},
   };
   for (Step const& s : steps) {
     SCOPED_TRACE(s.what);
-    setTorso(s.torso);
+    setTorso(lying(-1));
     receive(s.now, "PlayOn", "(GYR (n torso) (rt " + std::to_string(s.turning) + " 0 0))");
     decide(win);
-    ASSERT_EQ(getUp(s.motion ? "front" : "back"), win->d_lastChosen.at(0));
-    if (s.motion) {
-      EXPECT_EQ(s.motion, getUp("front")->d_lastChosen.at(0)->d_id);
-    }
+    ASSERT_EQ(front, win->d_lastChosen.at(0));
+    EXPECT_EQ(s.motion, front->d_lastChosen.at(0)->d_id);
   }
 }
 
