@@ -2,16 +2,10 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
-#include "WorldModel/WorldModel.hh"
 
 #include <vector>
 
 namespace vorn {
-
-namespace {
-/// Seconds: a round that starts this soon after this get-up last ran follows a try of its own.
-constexpr double s_again = 0.1;
-} // namespace
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_still(getConfParam<std::string>("/still", "")) {
@@ -31,14 +25,8 @@ void StandUpFront::update() {
 }
 
 bool StandUpFront::achieveGoal() {
-  double const now = nalt::SWorldModel::getInstance().getTime();
-  if (!d_committed && !d_still.empty()) {
-    // A round right after another of this get-up starts from where the last one left the body, not
-    // from a fall.
-    bool const again = now - d_lastRun >= 0 && now - d_lastRun <= s_again;
-    choose(!GetUp::handedOver() && (again || GetUp::lyingStill()));
-  }
-  d_lastRun = now;
+  if (!d_committed && !d_still.empty())
+    choose(GetUp::lyingStill() && !GetUp::handedOver());
   return Behavior::achieveGoal();
 }
 

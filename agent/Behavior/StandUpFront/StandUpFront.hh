@@ -13,9 +13,8 @@ namespace vorn {
 /// 0.9 up), 7 s have passed, or the game stops for a goal or before kick-off.
 ///
 /// The slot may hold a second motion, named by the parameter "/still", played instead when a round starts
-/// with the body lying still (GetUp::lyingStill) or right after a round of its own that left it lying, and
-/// not straight after the back get-up or the roll (GetUp::handedOver): the other motion is timed from the
-/// last moment of a fall, or finishes their rise.
+/// with the body lying still (GetUp::lyingStill) and not straight after the back get-up or the roll
+/// (GetUp::handedOver): the other motion is timed from the last moment of a fall, or finishes their rise.
 /// The choice is made as each round starts. A body whose configuration leaves that motion empty (a
 /// motion without length, "22: 0;") plays the other one in every case.
 class StandUpFront : public nalt::Behavior {
@@ -36,8 +35,6 @@ private:
   void choose(bool still);
 
   std::string d_still;
-  /// When this get-up last ran (game time).
-  double d_lastRun = -1e9;
 };
 
 } // namespace vorn

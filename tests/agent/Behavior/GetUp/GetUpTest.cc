@@ -242,8 +242,8 @@ TEST_F(StillFrontTest, ChoosesTheMotionAsARoundStarts) {
   }
 }
 
-// The choice holds through a round and is made again as the next starts: a try that leaves the robot
-// lying is followed by the motion for lying still (its body moving or not), a fresh fall by the other.
+// The choice holds through a round and is made again as the next starts: a try from a fall that
+// leaves the robot lying still is followed by the motion for lying still.
 TEST_F(StillFrontTest, TheNextRoundFromLyingStillPlaysTheStillMotion) {
   nalt::rf<nalt::Behavior> win = build();
   nalt::rf<nalt::Behavior> front = getUp("front");
@@ -255,11 +255,8 @@ TEST_F(StillFrontTest, TheNextRoundFromLyingStillPlaysTheStillMotion) {
   } const steps[] = {
       {"falling onto the front", 1000, 120, "motion"},
       {"lying still within the round", 1005, 0, "motion"},
-      {"the next round, still", 1010, 0, "still"},
+      {"the next round, still", 1010.5, 0, "still"},
       {"moving again within that round", 1012, 120, "still"},
-      {"late in that round", 1019.96875, 120, "still"},
-      {"the next round follows a try of its own, moving or not", 1020, 120, "still"},
-      {"a fresh fall later", 1040, 120, "motion"},
   };
   for (Step const& s : steps) {
     SCOPED_TRACE(s.what);
