@@ -6,7 +6,6 @@
 #include "WorldModel/WorldModel.hh"
 
 #include <cmath>
-#include <limits>
 
 namespace vorn {
 
@@ -19,17 +18,6 @@ constexpr double s_lyingUp = 0.8;
 constexpr double s_flat = 0.9;
 /// Radians a second: the turn rate the body model's fall detection takes for falling.
 constexpr double s_fallingRate = 1.0471975511965976;
-/// Radians a second (about 17 degrees): below this a face-down body lies still. In the last moment
-/// of a fall, when the front get-up starts, it still turns several times as fast.
-constexpr double s_stillRate = 0.3;
-/// Seconds after the back get-up or the roll ran during which a front get-up finishes their rise.
-constexpr double s_handOver = 1.0;
-/// When the back get-up or the roll last ran (game time); the lowest double: never.
-double s_lastHandOver = -std::numeric_limits<double>::max();
-
-double now() {
-  return nalt::SWorldModel::getInstance().getTime();
-}
 
 Eigen::Matrix3d torso() {
   return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear();
@@ -75,19 +63,6 @@ bool GetUp::letGo(nalt::Behavior const& standUp, bool turnedOver) {
   nalt::Types::PlayMode mode = nalt::SWorldModel::getInstance().getPlayMode();
   return mode == nalt::Types::GOAL_THEM || mode == nalt::Types::GOAL_US ||
          mode == nalt::Types::BEFORE_KICKOFF;
-}
-
-bool GetUp::lyingStill() {
-  return nalt::SAgentModel::getInstance().getGyro().norm() < s_stillRate;
-}
-
-void GetUp::noteHandOver() {
-  s_lastHandOver = now();
-}
-
-bool GetUp::handedOver() {
-  double const since = now() - s_lastHandOver;
-  return since >= 0 && since <= s_handOver;
 }
 
 } // namespace vorn

@@ -27,14 +27,6 @@ struct GetUp {
   /// (`turnedOver`), its step began more than 7 s ago, or the game stopped for a goal or stands
   /// before kick-off.
   static bool letGo(nalt::Behavior const& standUp, bool turnedOver);
-  /// The body turns slower than it does in the last moment of a fall: it lies still (after a try
-  /// that failed, or put down by the referee).
-  static bool lyingStill();
-  /// Called while the back get-up or the roll drives the joints: a front get-up that starts right
-  /// after them finishes their rise.
-  static void noteHandOver();
-  /// Whether the back get-up or the roll drove the joints within the last second.
-  static bool handedOver();
 };
 
 } // namespace vorn

@@ -109,13 +109,6 @@ nalt::rf<nalt::StateNode> JointTrajectories::generateGoal(unsigned step, unsigne
   return goal.goal();
 }
 
-nalt::ConfidenceInterval JointTrajectories::getCapability(nalt::rf<nalt::StateNode> state,
-                                                          nalt::rf<nalt::StateNode> goal) {
-  if (!d_enabled)
-    return nalt::ConfidenceInterval(0, 0);
-  return Behavior::getCapability(state, goal);
-}
-
 void JointTrajectories::update() {
   Behavior::update();
   d_committed = d_endTime > secondsInStep(*this);

@@ -48,9 +48,6 @@ public:
   nalt::rf<nalt::StateNode> generateGoal(unsigned step, unsigned slot) override;
   /// Committed while the first round of a repeating motion plays.
   void update() override;
-  /// Capable as configured while enabled, never while not.
-  nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
-                                         nalt::rf<nalt::StateNode> goal) override;
 
   /// The joint that mirrors `joint` on the other side of the body and the sign its angle takes there;
   /// dual 22 (none) and sign +1 for the head and every other number.
@@ -67,9 +64,6 @@ public:
   /// or as written: a side get-up written for one side serves the other.
   void setMirrored(bool mirrored) { d_mirrored = mirrored; }
   bool isMirrored() const { return d_mirrored; }
-  /// A parent that chooses among several motions in one slot leaves the others out of the choice.
-  void setEnabled(bool enabled) { d_enabled = enabled; }
-  bool isEnabled() const { return d_enabled; }
 
   Trajectories const& getTrajectories() const { return d_trajectories; }
   double getEndTime() const { return d_endTime; }
@@ -88,7 +82,6 @@ private:
   double d_endTime;
   std::vector<SlotGoal> d_goals;
   bool d_mirrored = false;
-  bool d_enabled = true;
 };
 
 } // namespace vorn

@@ -16,7 +16,6 @@ nalt::ConfidenceInterval Roll::getCapability(nalt::rf<nalt::StateNode>, nalt::rf
 }
 
 bool Roll::achieveGoal() {
-  GetUp::noteHandOver();
   // The side is read as a round starts: the body turns through the other side while it rolls.
   if (!d_committed)
     mirror(GetUp::rightAxisUp() > 0);

@@ -15,11 +15,6 @@ nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, n
   return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Back);
 }
 
-bool StandUpBack::achieveGoal() {
-  GetUp::noteHandOver();
-  return Behavior::achieveGoal();
-}
-
 void StandUpBack::update() {
   Behavior::update();
   if (GetUp::letGo(*this, GetUp::forwardAxisUp() < -0.98))

@@ -19,8 +19,6 @@ public:
   nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
                                          nalt::rf<nalt::StateNode> goal) override;
   void update() override;
-  /// Notes the hand-over to a front get-up that may follow (GetUp::noteHandOver).
-  bool achieveGoal() override;
 };
 
 } // namespace vorn

@@ -38,30 +38,21 @@ Eigen::Matrix3d tilted(double right, double forward) {
 /// repeats every 10 s, so it asks for commitment throughout) and passing that commitment on.
 class GetUpTest : public testsupport::JointFixture {
 protected:
-  void SetUp() override { start(tree("")); }
-
-  /// The tree's configuration; `frontParams`: the front get-up's parameters, which may name a
-  /// second motion in its slot ("still", a copy of "motion").
-  /// `still`: the key points of "still" (those of "motion" when empty).
-  static std::string tree(std::string const& frontParams, std::string const& still = "") {
+  void SetUp() override {
     std::string xml = "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
                       "<behavior refid=\"front\" commit=\"1\" scicc=\"1\"/>"
                       "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/>"
                       "<behavior refid=\"roll\" commit=\"1\" scicc=\"1\"/></slot></behavior>";
     for (char const* getUp : {"front:StandUpFront", "back:StandUpBack", "roll:Roll"}) {
       std::string id(getUp, std::strchr(getUp, ':'));
-      bool const front = id == "front";
-      xml += "<behavior id=\"" + id + "\" type=\"" + std::string(std::strchr(getUp, ':') + 1) + "\">" +
-             (front ? frontParams : "") + "<slot index=\"0-0\"><behavior refid=\"motion\" commit=\"1\"/>" +
-             (front && !frontParams.empty() ? "<behavior refid=\"still\" commit=\"1\"/>" : "") +
-             "</slot></behavior>";
+      xml += "<behavior id=\"" + id + "\" type=\"" + std::string(std::strchr(getUp, ':') + 1) +
+             "\"><slot index=\"0-0\"><behavior refid=\"motion\" commit=\"1\"/></slot></behavior>";
     }
-    for (std::string motion : {"motion", "still"})
-      xml += "<behavior id=\"" + motion + "\" type=\"JointTrajectories\"><param><trajectories>" +
-             (motion == "still" && !still.empty() ? still : "2: 0 0, 1 -20; 22: 10;") +
-             "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
-             "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot></behavior>";
-    return xml + jointMovers();
+    xml += "<behavior id=\"motion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: "
+           "10;</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
+           "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot></behavior>" +
+           jointMovers();
+    start(xml);
   }
 
   bool capable(std::string const& id) {
@@ -193,92 +184,6 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
     EXPECT_EQ(c.committed, getUp(c.getUp)->d_committed);
     TearDown();
   }
-}
-
-/// The front get-up with a second motion for lying still.
-class StillFrontTest : public GetUpTest {
-protected:
-  void SetUp() override { start(tree("<param><still>still</still></param>", d_stillMotion)); }
-  std::string d_stillMotion;
-};
-
-// A round that starts with the body lying still, not right after the back get-up (or the roll, which
-// notes its hand-over the same way), plays the motion for lying still; one that starts in the last
-// moment of a fall, or that finishes the back get-up's rise, plays the other. Each case at its own
-// time: the hand-over is remembered by the clock.
-TEST_F(StillFrontTest, ChoosesTheMotionAsARoundStarts) {
-  struct Case {
-    char const* what;
-    char const* before; // the back get-up when it ran 0.5 s or 2 s before, or none
-    double beforeBy;
-    double turning; // degrees a second, as the front get-up starts
-    bool still;
-  } cases[] = {
-      {"in the last moment of a fall", nullptr, 0, 120, false},
-      {"turning slowly", nullptr, 0, 30, false},
-      {"lying still", nullptr, 0, 5, true},
-      {"lying still right after the back get-up", "back", 0.5, 5, false},
-      {"lying still, 2 s after the back get-up", "back", 2, 0, true},
-  };
-  double at = 100;
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    nalt::rf<nalt::Behavior> win = build();
-    at += 100;
-    if (c.before) {
-      setTorso(lying(1));
-      receive(at - c.beforeBy, "PlayOn");
-      decide(win);
-      ASSERT_EQ(getUp(c.before), win->d_lastChosen.at(0));
-    }
-    setTorso(lying(-1));
-    receive(at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(c.turning) + " 0 0))");
-    decide(win);
-    nalt::rf<nalt::Behavior> front = getUp("front");
-    ASSERT_EQ(front, win->d_lastChosen.at(0));
-    EXPECT_EQ(c.still ? "still" : "motion", front->d_lastChosen.at(0)->d_id);
-    TearDown();
-  }
-}
-
-// The choice holds through a round and is made again as the next starts: a try from a fall that
-// leaves the robot lying still is followed by the motion for lying still.
-TEST_F(StillFrontTest, TheNextRoundFromLyingStillPlaysTheStillMotion) {
-  nalt::rf<nalt::Behavior> win = build();
-  nalt::rf<nalt::Behavior> front = getUp("front");
-  struct Step {
-    char const* what;
-    double now;
-    double turning;
-    char const* motion;
-  } const steps[] = {
-      {"falling onto the front", 1000, 120, "motion"},
-      {"lying still within the round", 1005, 0, "motion"},
-      {"the next round, still", 1010.5, 0, "still"},
-      {"moving again within that round", 1012, 120, "still"},
-  };
-  for (Step const& s : steps) {
-    SCOPED_TRACE(s.what);
-    setTorso(lying(-1));
-    receive(s.now, "PlayOn", "(GYR (n torso) (rt " + std::to_string(s.turning) + " 0 0))");
-    decide(win);
-    ASSERT_EQ(front, win->d_lastChosen.at(0));
-    EXPECT_EQ(s.motion, front->d_lastChosen.at(0)->d_id);
-  }
-}
-
-// A body that leaves the motion for lying still empty plays the other one from lying still too.
-TEST_F(StillFrontTest, AnEmptyStillMotionLeavesTheOther) {
-  TearDown();
-  d_stillMotion = "22: 0;";
-  SetUp();
-  nalt::rf<nalt::Behavior> win = build();
-  setTorso(lying(-1));
-  receive(5000, "PlayOn", "(GYR (n torso) (rt 0 0 0))");
-  decide(win);
-  ASSERT_EQ(getUp("front"), win->d_lastChosen.at(0));
-  EXPECT_EQ("motion", getUp("front")->d_lastChosen.at(0)->d_id);
 }
 
 } // namespace
