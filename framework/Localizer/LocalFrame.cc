@@ -25,6 +25,10 @@ double const aliveBound = 3;
 
 double const uncertain = 30;
 
+// Made once: assigned to a covariance of dynamic size, the scaled identity was worked out element
+// by element, twice for every object in view that went unseen.
+NormalDistribution::Matrix6d const uncertainCovariance = uncertain * NormalDistribution::Matrix6d::Identity();
+
 // The rotation part of L: the coefficients of a torso-frame point along the torso's x and y axes
 // laid flat and the field's vertical.
 Eigen::Matrix3d levelling(Eigen::Vector3d const& up) {
@@ -117,11 +121,12 @@ void KalmanLocalizer::globalToLocal() {
 
     // In view and not seen: wherever we thought it was, it is not there.
     if (!object->visible) {
-      Eigen::Vector3d direction =
-          Math::cartesianToPolar(Eigen::Vector3d(localMu.head<3>()) - head.translation());
-      if (std::abs(direction(1) - gaze(1)) < viewAngle && std::abs(direction(2) - gaze(2)) < viewAngle) {
-        global.setCovariance(uncertain * Matrix6d::Identity());
-        local.setCovariance(uncertain * Matrix6d::Identity());
+      // The elevation only for what lies within the view's breadth: most of the field does not.
+      Eigen::Vector3d const toward = Eigen::Vector3d(localMu.head<3>()) - head.translation();
+      if (std::abs(Math::azimuthOf(toward) - gaze(1)) < viewAngle &&
+          std::abs(Math::elevationOf(toward) - gaze(2)) < viewAngle) {
+        global.setCovariance(uncertainCovariance);
+        local.setCovariance(uncertainCovariance);
       }
     }
 

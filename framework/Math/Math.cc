@@ -14,9 +14,17 @@ double Math::normalizeAngle(double angle) {
   return r;
 }
 
+double Math::azimuthOf(Eigen::Vector3d const& v) {
+  return normalizeAngle(std::atan2(v.y(), v.x()) - M_PI / 2);
+}
+
+double Math::elevationOf(Eigen::Vector3d const& v) {
+  return normalizeAngle(std::atan2(v.z(), std::sqrt(v.x() * v.x() + v.y() * v.y())));
+}
+
 Eigen::Vector3d Math::cartesianToPolar(Eigen::Vector3d const& v) {
-  double azimuth = normalizeAngle(std::atan2(v.y(), v.x()) - M_PI / 2);
-  double elevation = normalizeAngle(std::atan2(v.z(), std::sqrt(v.x() * v.x() + v.y() * v.y())));
+  double azimuth = azimuthOf(v);
+  double elevation = elevationOf(v);
   double distance = std::sqrt(v.z() * v.z() + v.x() * v.x() + v.y() * v.y());
   return Eigen::Vector3d(distance, azimuth, elevation);
 }

@@ -11,6 +11,9 @@ namespace nalt {
 class Math {
 public:
   static Eigen::Vector3d cartesianToPolar(Eigen::Vector3d const& v);
+  /// cartesianToPolar(v)'s azimuth and elevation alone, for a caller that needs not all three.
+  static double azimuthOf(Eigen::Vector3d const& v);
+  static double elevationOf(Eigen::Vector3d const& v);
   static Eigen::Vector3d polarToCartesian(Eigen::Vector3d const& p);
   /// Rx(angles.x) * Ry(angles.y) * Rz(angles.z) as a transform without translation.
   static Eigen::Affine3d makeRotation(Eigen::Vector3d angles);

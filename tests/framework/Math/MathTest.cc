@@ -16,13 +16,16 @@ void expectNear(Vector3d const& expected, Vector3d const& actual, double toleran
 TEST(Math, PolarConversions) {
   struct Case {
     Vector3d cartesian, polar;
-  } cases[] = {{{0, 1, 0}, {1, 0, 0}},
-               {{1, 0, 0}, {1, -M_PI / 2, 0}},
-               {{-1, 0, 0}, {1, M_PI / 2, 0}},
-               {{0, -1, 0}, {1, -M_PI, 0}},
-               {{0, 0, 0}, {0, -M_PI / 2, 0}}};
-  for (auto const& c : cases)
-    expectNear(c.polar, Math::cartesianToPolar(c.cartesian));
+  } cases[] = {{{0, 1, 0}, {1, 0, 0}},         {{1, 0, 0}, {1, -M_PI / 2, 0}},
+               {{-1, 0, 0}, {1, M_PI / 2, 0}}, {{0, -1, 0}, {1, -M_PI, 0}},
+               {{0, 0, 0}, {0, -M_PI / 2, 0}}, {{0, 1, -1}, {std::sqrt(2.0), 0, -M_PI / 4}}};
+  for (auto const& c : cases) {
+    Vector3d const polar = Math::cartesianToPolar(c.cartesian);
+    expectNear(c.polar, polar);
+    // The parts alone are the same to the bit.
+    EXPECT_EQ(polar(1), Math::azimuthOf(c.cartesian));
+    EXPECT_EQ(polar(2), Math::elevationOf(c.cartesian));
+  }
   expectNear({-2, 0, 0}, Math::polarToCartesian({2, M_PI / 2, 0}));
   expectNear({0, 0, 1}, Math::polarToCartesian({1, 0, M_PI / 2}));
   Vector3d p(3, -1, 2);
