@@ -66,6 +66,25 @@ public:
     d_sigma = sigma;
     refreshInverse();
   }
+  /// set and setCovariance from fixed sizes: a six-dimensional estimate is copied in place, without
+  /// the checks and element-wise loop of an assignment to a matrix of dynamic size.
+  void set(Vector6d const& mu, Matrix6d const& sigma) {
+    if (isSixDimensional()) {
+      Eigen::Map<Vector6d>(d_mu.data()) = mu;
+      Eigen::Map<Matrix6d>(d_sigma.data()) = sigma;
+    } else {
+      d_mu = mu;
+      d_sigma = sigma;
+    }
+    refreshInverse();
+  }
+  void setCovariance(Matrix6d const& sigma) {
+    if (isSixDimensional())
+      Eigen::Map<Matrix6d>(d_sigma.data()) = sigma;
+    else
+      d_sigma = sigma;
+    refreshInverse();
+  }
   /// predict(A, N(m, Q)) of a six-dimensional estimate.
   void predict(Matrix6d const& A, Vector6d const& m, Matrix6d const& Q);
   /// predict(I, N(m, q I)) of a six-dimensional estimate: I P I^T is P itself, so the covariance
@@ -78,6 +97,7 @@ private:
   /// Marks the inverse covariance stale; getP, its only reader, computes it when it needs it, so
   /// that filters that never ask for a density do not pay for a decomposition at every step.
   void refreshInverse() { d_sigmaInvStale = true; }
+  bool isSixDimensional() const { return d_mu.size() == 6 && d_sigma.rows() == 6 && d_sigma.cols() == 6; }
   Eigen::MatrixXd const& sigmaInverse() const;
   /// The mean and the covariance as fixed-size six-dimensional ones; they must be of that size.
   Eigen::Map<Vector6d> mean6();

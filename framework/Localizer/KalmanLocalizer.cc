@@ -190,8 +190,10 @@ void KalmanLocalizer::update() {
 
 Eigen::Matrix<double, 6, 1> KalmanLocalizer::joinPositionAndVelocityVectors(Eigen::Vector3d const& p,
                                                                             Eigen::Vector3d const& v) const {
+  // Fixed-size halves: the comma initialiser copies through blocks of dynamic size.
   Eigen::Matrix<double, 6, 1> result;
-  result << p, v;
+  result.head<3>() = p;
+  result.tail<3>() = v;
   return result;
 }
 

@@ -121,6 +121,25 @@ TEST(Distribution, FixedSizeStepsMatchTheGeneralOnes) {
   EXPECT_NEAR(1 / (std::pow(2 * M_PI, 3) * 8), updated.getP(updated.getMu()), 1e-15);
 }
 
+TEST(Distribution, FixedSizeSetCopiesWhateverTheSizeBefore) {
+  typedef NormalDistribution::Matrix6d Matrix6d;
+  typedef NormalDistribution::Vector6d Vector6d;
+  Vector6d const mu = Vector6d::LinSpaced(-1, 4);
+  Matrix6d sigma;
+  for (int i = 0; i < 36; ++i)
+    sigma(i) = 0.5 * i - 3;
+  // Six-dimensional (copied in place) and of another size (made six-dimensional).
+  for (int dim : {6, 3}) {
+    NormalDistribution d(dim);
+    d.set(mu, sigma);
+    EXPECT_EQ(VectorXd(mu), d.getMu()) << dim;
+    EXPECT_EQ(MatrixXd(sigma), d.covariance()) << dim;
+    d.setCovariance(Matrix6d(sigma.transpose()));
+    EXPECT_EQ(MatrixXd(sigma.transpose()), d.covariance()) << dim;
+    EXPECT_EQ(VectorXd(mu), d.getMu()) << dim;
+  }
+}
+
 TEST(Distribution, DrawUsesStdNorm) {
   auto d = gaussian(VectorXd::Constant(1, 1), MatrixXd::Constant(1, 1, 4));
   nalt::Random::seed(11);
