@@ -1,5 +1,6 @@
 // One cycle of perception on recorded server messages, as the main loop runs it: the parser fed
 // the message at once, the Cochlea, the clock, the WorldModel, the AgentModel and the Kalman localiser.
+#include "Localizer/KalmanLocalizer.hh"
 #include "PortableParser/PortableParser.hh"
 
 #include "support/BenchScene.hh"
@@ -56,5 +57,29 @@ void BM_LocalizeHeadSweep(benchmark::State& state) {
       true);
 }
 BENCHMARK(BM_LocalizeHeadSweep);
+
+// The local frame alone (every object's local estimate, and whether an object in view went
+// unseen), after each recorded message in turn has been localised.
+void BM_LocalFrame(benchmark::State& state) {
+  Player player;
+  auto* kalman = dynamic_cast<nalt::KalmanLocalizer*>(&nalt::Singleton<nalt::Localizer>::getInstance());
+  if (!kalman) {
+    state.SkipWithError("the player has no Kalman localiser");
+    return;
+  }
+  nalt::KalmanLocalizer& localizer = *kalman;
+  std::vector<std::string> const& messages = testsupport::recordedPerceptions();
+  size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    player.decode(messages[next]);
+    localizer.update();
+    next = (next + 1) % messages.size();
+    state.ResumeTiming();
+    localizer.globalToLocal();
+  }
+  state.SetLabel(std::to_string(messages.size()) + " messages");
+}
+BENCHMARK(BM_LocalFrame);
 
 } // namespace
