@@ -59,7 +59,7 @@ void BM_LocalizeHeadSweep(benchmark::State& state) {
 BENCHMARK(BM_LocalizeHeadSweep);
 
 // The local frame alone (every object's local estimate, and whether an object in view went
-// unseen), after each recorded message in turn has been localised.
+// unseen), in the state the recorded messages leave, every one of them localised in turn.
 void BM_LocalFrame(benchmark::State& state) {
   Player player;
   auto* kalman = dynamic_cast<nalt::KalmanLocalizer*>(&nalt::Singleton<nalt::Localizer>::getInstance());
@@ -67,18 +67,12 @@ void BM_LocalFrame(benchmark::State& state) {
     state.SkipWithError("the player has no Kalman localiser");
     return;
   }
-  nalt::KalmanLocalizer& localizer = *kalman;
-  std::vector<std::string> const& messages = testsupport::recordedPerceptions();
-  size_t next = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    player.decode(messages[next]);
-    localizer.update();
-    next = (next + 1) % messages.size();
-    state.ResumeTiming();
-    localizer.globalToLocal();
+  for (std::string const& message : testsupport::recordedPerceptions()) {
+    player.decode(message);
+    kalman->update();
   }
-  state.SetLabel(std::to_string(messages.size()) + " messages");
+  for (auto _ : state)
+    kalman->globalToLocal();
 }
 BENCHMARK(BM_LocalFrame);
 
