@@ -220,12 +220,21 @@ def trial_conf(trial, robot_type, getup_path, motions, folder, walk=False):
     return path
 
 
+def trial_played(name):
+    """The vorntrial trial a configuration of conf/trials plays: getup-front-crouched.xml is the front
+    get-up from the gait's bent stance."""
+    for trial in ('getup-front', 'getup-back', 'getup-side-left', 'getup-side'):
+        if name.startswith(trial):
+            return trial
+    return name
+
+
 def play(trial, conf, runs, vorntrial):
     """[(success, time or None, note, highest head)] of the runs."""
     with tempfile.NamedTemporaryFile(suffix='.csv', delete=False) as f:
         csv_path = f.name
     try:
-        subprocess.run([vorntrial, '-n', str(runs), '--conf', conf, '--csv', csv_path, trial],
+        subprocess.run([vorntrial, '-n', str(runs), '--conf', conf, '--csv', csv_path, trial_played(trial)],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
         results = {}
         with open(csv_path) as f:
@@ -337,8 +346,9 @@ def summary(per_type):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--trial', required=True,
-                        help='getup-front, getup-back, getup-side or getup-side-left; several, comma-separated, '
-                             'are played by every candidate (a side get-up from either side)')
+                        help='getup-front, getup-back, getup-side or getup-side-left (or another configuration '
+                             'of conf/trials named after one, such as getup-front-crouched); several, '
+                             'comma-separated, are played by every candidate (a side get-up from either side)')
     parser.add_argument('--motion', help='the JointTrajectories id to search (conf/getup.xml)')
     parser.add_argument('--types', default='0,1,2,3')
     parser.add_argument('--runs', type=int, default=2, help='runs per type and candidate')
@@ -412,10 +422,11 @@ def main():
             sys.exit('--motion is needed to search')
         rng = random.Random(args.seed)
         # From the motion the first type plays.
-        text = own_motion(types[0], args.motion)
-        joints, end = parse_motion(text) if text else read_motion(read_text(getup_path), args.motion)
         if args.start:
             joints, end = parse_motion(read_text(args.start))
+        else:
+            text = own_motion(types[0], args.motion)
+            joints, end = parse_motion(text) if text else read_motion(read_text(getup_path), args.motion)
         best = (joints, end)
         best_result = play_all(best)
         best_score = score(best_result, args.turn, args.within)
