@@ -86,7 +86,14 @@ GetUp::FrontStart GetUp::frontStart() {
   double const since = now() - s_lastPlayedAt;
   if (!(since >= 0 && since <= s_carryOnTime))
     return FrontStart::Fall;
-  return s_lastPlayed == Posture::Front ? FrontStart::Again : FrontStart::HandedOver;
+  switch (s_lastPlayed) {
+  case Posture::Front:
+    return FrontStart::Again;
+  case Posture::Back:
+    return FrontStart::FromBack;
+  default:
+    return FrontStart::FromRoll;
+  }
 }
 
 } // namespace vorn
