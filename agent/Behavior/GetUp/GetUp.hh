@@ -35,7 +35,8 @@ struct GetUp {
   static void playing(Posture getUp);
   /// How a front get-up starting now begins, from the get-up that played last if it did so within
   /// the last second (the roll, or the end of a round, may leave the body turning a few tenths of a
-  /// second first): from the back get-up or from the roll, again after a front get-up.
+  /// second first): from the back get-up or from the roll, again after a front get-up or after a
+  /// back get-up that began within a second of one (the front try fell back onto the back).
   /// Otherwise the robot fell: it has stood since, which takes longer than that.
   static FrontStart frontStart();
 };

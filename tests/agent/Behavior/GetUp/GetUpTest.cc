@@ -233,9 +233,10 @@ protected:
 };
 
 // A robot that fell onto its front plays the body's motion after a fall; one that the back get-up
-// turned face down plays the body's motion after the fold; one that the roll left there, or that a
-// front get-up left lying (within a second), plays the slot's motion, as does a body without the
-// motion a start asks for. The choice holds while the get-up plays on, into a second round.
+// turned face down plays the body's motion after the fold, unless a front get-up fell back into that
+// back get-up; one that the roll left there, or that a front get-up left lying (within a second), plays
+// the slot's motion, as does a body without the motion a start asks for. The choice holds while the get-up
+// plays on, into a second round.
 TEST_F(FrontStartTest, PlaysTheMotionOfHowTheGetUpStarts) {
   struct Decision {
     double at;
@@ -278,6 +279,21 @@ TEST_F(FrontStartTest, PlaysTheMotionOfHowTheGetUpStarts) {
         {2.6, tilted(0.65, -0.7), 90}},
        3.1,
        Own},
+      {"the front get-up after the fold fell back, the back get-up folded again",
+       "fall fold",
+       {{0, lying(1), 0},
+        {0.5, lying(1), 0},
+        {0.52, lying(-1), 0},
+        {2.0, lying(-1), 0},
+        {2.6, lying(1), 0},
+        {3.0, lying(1), 0}},
+       3.02,
+       Own},
+      {"a front get-up long before the back get-up",
+       "fall fold",
+       {{0, lying(-1), 0}, {1.0, lying(-1), 0}, {1.5, upright, 0}, {3.0, lying(1), 0}, {3.5, lying(1), 0}},
+       3.52,
+       Fold},
       {"stood for more than a second since the back get-up",
        "fall fold",
        {{0, lying(1), 0}, {0.5, upright, 0}, {1.0, upright, 0}},
