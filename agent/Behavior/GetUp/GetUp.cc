@@ -25,6 +25,9 @@ constexpr double s_carryOnTime = 1.0;
 /// before any has.
 GetUp::Posture s_lastPlayed = GetUp::Posture::Up;
 double s_lastPlayedAt = NAN;
+/// Whether the get-up playing last began within a second of a front get-up (one that did not
+/// stand the robot).
+bool s_afterFront = false;
 
 double now() {
   return nalt::SWorldModel::getInstance().getTime();
@@ -77,8 +80,13 @@ bool GetUp::letGo(nalt::Behavior const& standUp, bool turnedOver) {
 }
 
 void GetUp::playing(Posture getUp) {
+  double const at = now();
+  if (getUp != s_lastPlayed) {
+    double const since = at - s_lastPlayedAt;
+    s_afterFront = s_lastPlayed == Posture::Front && since >= 0 && since <= s_carryOnTime;
+  }
   s_lastPlayed = getUp;
-  s_lastPlayedAt = now();
+  s_lastPlayedAt = at;
 }
 
 GetUp::FrontStart GetUp::frontStart() {
@@ -86,7 +94,16 @@ GetUp::FrontStart GetUp::frontStart() {
   double const since = now() - s_lastPlayedAt;
   if (!(since >= 0 && since <= s_carryOnTime))
     return FrontStart::Fall;
-  return s_lastPlayed == Posture::Front ? FrontStart::Again : FrontStart::HandedOver;
+  switch (s_lastPlayed) {
+  case Posture::Front:
+    return FrontStart::Again;
+  case Posture::Back:
+    // A fold after a front try that fell back: the next try gets the slot's motion, so that a motion
+    // failing from this fold does not repeat.
+    return s_afterFront ? FrontStart::Again : FrontStart::FromBack;
+  default:
+    return FrontStart::FromRoll;
+  }
 }
 
 } // namespace vorn

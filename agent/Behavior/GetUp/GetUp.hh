@@ -10,10 +10,10 @@ namespace vorn {
 /// axes point up (field z components, from -1 to 1).
 struct GetUp {
   enum class Posture { Up, Falling, Front, Back, Side };
-  /// How a front get-up begins: the robot fell onto its front; the back get-up (its fold brought the
-  /// chest down) or the roll left it there part way up, for the front motion to finish the rise; or
-  /// a front get-up before left it lying face down.
-  enum class FrontStart { Fall, HandedOver, Again };
+  /// How a front get-up begins: the robot fell onto its front; the back get-up's fold brought the
+  /// chest down (FromBack) or the roll left it face down (FromRoll), part way up for the front motion
+  /// to finish the rise; or a front get-up before left it lying face down.
+  enum class FrontStart { Fall, FromBack, FromRoll, Again };
 
   /// Within about 25 degrees of flat (an axis more than 0.9 up or down) the robot lies on that
   /// side at once. Otherwise a torso more than 37 degrees from upright (down, as the body model
@@ -35,7 +35,8 @@ struct GetUp {
   static void playing(Posture getUp);
   /// How a front get-up starting now begins, from the get-up that played last if it did so within
   /// the last second (the roll, or the end of a round, may leave the body turning a few tenths of a
-  /// second first): handed over after the back get-up or the roll, again after a front get-up.
+  /// second first): from the back get-up or from the roll, again after a front get-up or after a
+  /// back get-up that began within a second of one (the front try fell back onto the back).
   /// Otherwise the robot fell: it has stood since, which takes longer than that.
   static FrontStart frontStart();
 };

@@ -34,11 +34,17 @@ nalt::ConfidenceInterval StandUpFront::getCapability(nalt::rf<nalt::StateNode>, 
 }
 
 void StandUpFront::constructed() {
-  std::string const id = getConfParam<std::string>("/fallmotion", "");
-  if (id.empty())
-    return;
-  // A body without that motion gets 0: its own motion serves every start.
-  forEachMotion(*this, [&](JointTrajectories& motion) { d_fallMotion = motion.addMotion(id); });
+  d_fallMotion = addMotion("/fallmotion");
+  d_foldMotion = addMotion("/foldmotion");
+}
+
+std::size_t StandUpFront::addMotion(std::string const& param) {
+  std::string const id = getConfParam<std::string>(param, "");
+  std::size_t number = 0;
+  // A body without that motion gets 0: its own motion serves that start.
+  if (!id.empty())
+    forEachMotion(*this, [&](JointTrajectories& motion) { number = motion.addMotion(id); });
+  return number;
 }
 
 void StandUpFront::update() {
@@ -49,9 +55,12 @@ void StandUpFront::update() {
 
 bool StandUpFront::achieveGoal() {
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
-  // turn: from where another get-up left the robot it plays the slot's.
-  if (d_curStep < 0 && d_fallMotion != 0) {
-    std::size_t const number = GetUp::frontStart() == GetUp::FrontStart::Fall ? d_fallMotion : 0;
+  // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's.
+  if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0)) {
+    GetUp::FrontStart const start = GetUp::frontStart();
+    std::size_t const number = start == GetUp::FrontStart::Fall       ? d_fallMotion
+                               : start == GetUp::FrontStart::FromBack ? d_foldMotion
+                                                                      : 0;
     forEachMotion(*this, [&](JointTrajectories& motion) { motion.play(number); });
   }
   GetUp::playing(GetUp::Posture::Front);

@@ -16,7 +16,8 @@ namespace vorn {
 /// The same motion finishes the rise the back get-up's fold or the roll handed over, and plays again
 /// where a front get-up left the robot lying (GetUp::frontStart). A body that needs another one after a
 /// fall has it in its configuration as "/conf/motion" with the id given in the parameter "/fallmotion":
-/// a get-up that starts from a fall plays that one. Without either, every start plays the slot's motion.
+/// a get-up that starts from a fall plays that one. Likewise "/foldmotion" names the one played from
+/// the back get-up's fold. Without them, every start plays the slot's motion.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -24,16 +25,21 @@ public:
 
   nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
                                          nalt::rf<nalt::StateNode> goal) override;
-  /// Takes the motion after a fall into the slot's motions.
+  /// Takes the motions after a fall and after the fold into the slot's motions.
   void constructed() override;
   void update() override;
   /// Chooses the motion as a get-up starts and keeps it while it plays on.
   bool achieveGoal() override;
 
 private:
-  /// The number the slot's motion gave the motion after a fall (JointTrajectories::addMotion); 0:
-  /// none, its own motion serves every start.
+  /// Adds the body's motion named by the parameter `param` to the slot's motion: its number there
+  /// (JointTrajectories::addMotion), 0 where there is none.
+  std::size_t addMotion(std::string const& param);
+
+  /// The numbers the slot's motion gave the motions after a fall and after the back get-up's fold;
+  /// 0: none, its own motion serves that start.
   std::size_t d_fallMotion = 0;
+  std::size_t d_foldMotion = 0;
 };
 
 } // namespace vorn

@@ -189,17 +189,22 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
   }
 }
 
-/// The front get-up after a fall and after the back get-up's fold or the roll: "front" plays
-/// "frontmotion" (joint 2 moves), or the body's "front.fall" (joint 8 moves) where the body has it
-/// and the robot fell. "back" and "roll" play rounds of 0.4 s that move no joint; "stance" ranks
-/// below the get-ups, as the gait does.
+/// The front get-up after a fall, after the back get-up's fold and after the roll: "front" plays
+/// "frontmotion" (joint 2 moves), or the body's "front.fall" (joint 8 moves) where the body has it and
+/// the robot fell, or the body's "front.fold" (joint 3 moves) where the body has it and the back
+/// get-up handed over. "back" and "roll" play rounds of 0.4 s that move no joint; "stance" ranks below
+/// the get-ups, as the gait does.
 class FrontStartTest : public testsupport::JointFixture {
 protected:
-  void start(bool bodyHasFallMotion) {
+  /// `bodyMotions`: which of "fall" and "fold" the body has.
+  void start(std::string const& bodyMotions) {
     std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
-    if (bodyHasFallMotion)
-      body += "<motion id=\"front.fall\"><symmetric>0</symmetric>"
-              "<trajectories>8: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+    for (char const* kind : {"fall:8", "fold:3"}) {
+      std::string name(kind, std::strchr(kind, ':'));
+      if (bodyMotions.find(name) != std::string::npos)
+        body += "<motion id=\"front." + name + "\"><symmetric>0</symmetric><trajectories>" +
+                (std::strchr(kind, ':') + 1) + ": 0 0, 1 -20; 22: 2;</trajectories></motion>";
+    }
     std::string xml = "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
                       "<behavior refid=\"front\" commit=\"1\" scicc=\"1\"/>"
                       "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/>"
@@ -208,11 +213,12 @@ protected:
                       "<behavior id=\"stance\" type=\"ArmsDown\"><param><capability high=\"1\"/></param>" +
                       jointSlots() + "</behavior>";
     xml +=
-        "<behavior id=\"front\" type=\"StandUpFront\"><param><capability "
-        "high=\"2\"/><fallmotion>front.fall</fallmotion></param>"
+        "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
+        "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion></param>"
         "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
         "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
         "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
+        "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot>"
         "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot></behavior>";
     for (char const* getUp : {"back:StandUpBack", "roll:Roll"}) {
       std::string id(getUp, std::strchr(getUp, ':'));
@@ -227,49 +233,76 @@ protected:
 };
 
 // A robot that fell onto its front plays the body's motion after a fall; one that the back get-up
-// turned face down, that the roll left there, or that a front get-up left lying (within a second),
-// plays the slot's motion. The choice holds while the get-up plays on, into a second round.
-TEST_F(FrontStartTest, PlaysTheMotionAfterAFallOnlyWhenTheRobotFell) {
+// turned face down plays the body's motion after the fold, unless a front get-up fell back into that
+// back get-up; one that the roll left there, or that a front get-up left lying (within a second), plays
+// the slot's motion, as does a body without the motion a start asks for. The choice holds while the get-up
+// plays on, into a second round.
+TEST_F(FrontStartTest, PlaysTheMotionOfHowTheGetUpStarts) {
   struct Decision {
     double at;
     Eigen::Matrix3d torso;
     double turning; // degrees a second
   };
+  enum Moves { Own = nalt::Types::LLEG1, Fold = nalt::Types::LLEG2, Fall = nalt::Types::RLEG1 };
   struct Case {
     char const* what;
-    bool bodyHasFallMotion;
+    char const* bodyMotions;
     std::vector<Decision> before;
     double faceDownAt;
-    bool fallMotion;
+    Moves moves;
   };
   Eigen::Matrix3d const upright = Eigen::Matrix3d::Identity();
+  std::vector<Decision> const afterBack = {{0, lying(1), 0}, {0.5, lying(1), 0}};
   Case const cases[] = {
-      {"fell onto its front", true, {}, 0, true},
-      {"the back get-up turned it face down", true, {{0, lying(1), 0}, {0.5, lying(1), 0}}, 0.52, false},
+      {"fell onto its front", "fall fold", {}, 0, Fall},
+      {"the back get-up turned it face down", "fall fold", afterBack, 0.52, Fold},
+      {"the back get-up turned it face down, no motion after the fold", "fall", afterBack, 0.52, Own},
       {"the roll left it turning, then face down",
-       true,
+       "fall fold",
        {{0, lying(-0.95, true), 0},
         {0.3, lying(-0.95, true), 0},
         {0.5, tilted(0.65, -0.7), 90},
         {0.9, tilted(0.65, -0.7), 90}},
        1.2,
-       false},
+       Own},
       {"the front get-up after the fall left it lying",
-       true,
+       "fall fold",
        {{0, lying(-1), 0}, {1.9, lying(-1), 0}, {2.1, tilted(0.65, -0.7), 90}},
        2.6,
-       false},
+       Own},
+      {"the front get-up after the fold left it lying",
+       "fall fold",
+       {{0, lying(1), 0},
+        {0.5, lying(1), 0},
+        {0.52, lying(-1), 0},
+        {2.4, lying(-1), 0},
+        {2.6, tilted(0.65, -0.7), 90}},
+       3.1,
+       Own},
+      {"the front get-up after the fold fell back, the back get-up folded again",
+       "fall fold",
+       {{0, lying(1), 0},
+        {0.5, lying(1), 0},
+        {0.52, lying(-1), 0},
+        {2.0, lying(-1), 0},
+        {2.6, lying(1), 0},
+        {3.0, lying(1), 0}},
+       3.02,
+       Own},
+      {"a front get-up long before the back get-up",
+       "fall fold",
+       {{0, lying(-1), 0}, {1.0, lying(-1), 0}, {1.5, upright, 0}, {3.0, lying(1), 0}, {3.5, lying(1), 0}},
+       3.52,
+       Fold},
       {"stood for more than a second since the back get-up",
-       true,
+       "fall fold",
        {{0, lying(1), 0}, {0.5, upright, 0}, {1.0, upright, 0}},
        1.6,
-       true},
-      {"the body has no motion after a fall", false, {}, 0, false},
-      {"the body has no motion after a fall, after the back get-up",
-       false,
-       {{0, lying(1), 0}, {0.5, lying(1), 0}},
-       0.52,
-       false},
+       Fall},
+      {"the body has neither motion", "", {}, 0, Own},
+      {"the body has neither motion, after the back get-up", "", afterBack, 0.52, Own},
+      {"only a motion after the fold: fell onto its front", "fold", {}, 0, Own},
+      {"only a motion after the fold: after the back get-up", "fold", afterBack, 0.52, Fold},
   };
   // The record of the last back get-up or roll belongs to the process: each case plays at a time of
   // its own, later than any other test's.
@@ -277,7 +310,7 @@ TEST_F(FrontStartTest, PlaysTheMotionAfterAFallOnlyWhenTheRobotFell) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start(c.bodyHasFallMotion);
+    start(c.bodyMotions);
     nalt::rf<nalt::Behavior> win = build();
     auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning) {
       setTorso(torso);
@@ -292,10 +325,12 @@ TEST_F(FrontStartTest, PlaysTheMotionAfterAFallOnlyWhenTheRobotFell) {
     for (double into : {0.5, 2.5}) {
       std::array<double, nalt::Types::NJOINTS> speeds = decideAt(c.faceDownAt + into, lying(-1), 0);
       ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
-      double const moved = c.fallMotion ? speeds[nalt::Types::RLEG1] : speeds[nalt::Types::LLEG1];
-      double const held = c.fallMotion ? speeds[nalt::Types::LLEG1] : speeds[nalt::Types::RLEG1];
-      EXPECT_LT(moved, 0) << into << " s in";
-      EXPECT_EQ(0, held) << into << " s in";
+      for (Moves joint : {Own, Fold, Fall}) {
+        if (joint == c.moves)
+          EXPECT_LT(speeds[joint], 0) << into << " s in, joint " << joint;
+        else
+          EXPECT_EQ(0, speeds[joint]) << into << " s in, joint " << joint;
+      }
     }
     TearDown();
   }
