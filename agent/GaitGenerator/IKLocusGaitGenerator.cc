@@ -47,7 +47,7 @@ void IKLocusGaitGenerator::readParameters() {
   d_stopDistance = getConfParam("/stopdistance", 0.1);
   d_turnSlowdown = getConfParam("/turnslowdown", 0.0);
   d_backwardShare = getConfParam("/backwardshare", 1.0);
-  d_speedRate = getConfParam("/speedrate", 0.0);
+  d_approachRate = getConfParam("/approachrate", 0.0);
 
   std::string where = "(IKLocusGenerator) /conf/gaitgenerator[@id='" + d_id + "']";
   // Both divide the clock's step.
@@ -67,8 +67,8 @@ void IKLocusGaitGenerator::readParameters() {
     throw std::runtime_error(where + "/turnslowdown must be between 0 and 1");
   if (!(d_backwardShare >= 0 && d_backwardShare <= 1))
     throw std::runtime_error(where + "/backwardshare must be between 0 and 1");
-  if (!(d_speedRate >= 0))
-    throw std::runtime_error(where + "/speedrate must not be below 0");
+  if (!(d_approachRate >= 0))
+    throw std::runtime_error(where + "/approachrate must not be below 0");
 }
 
 void IKLocusGaitGenerator::readBody() {
@@ -141,14 +141,6 @@ void IKLocusGaitGenerator::resetGait() {
 double IKLocusGaitGenerator::updatePhase() {
   d_phase = std::fmod(d_phase + clockStep() * 2 * M_PI / d_period, 2 * M_PI);
   return d_phase;
-}
-
-double IKLocusGaitGenerator::limitedSpeed(double wanted) const {
-  if (!(d_speedRate > 0))
-    return wanted;
-  // Up at most as fast as the walk's own ramp, down at the configured rate.
-  double const half = d_period / 2;
-  return std::clamp(wanted, d_plannedSpeed - d_speedRate * half, d_plannedSpeed + half / d_startupTime);
 }
 
 void IKLocusGaitGenerator::updateSpeed() {

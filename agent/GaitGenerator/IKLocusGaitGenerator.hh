@@ -146,9 +146,6 @@ private:
   /// Metres: straight behind the ball both feet's kicks are about as near, and the nearer one
   /// changes with every glimpse of the ball.
   static constexpr double s_kickKeepMargin = 0.04;
-  /// wanted, kept within a half cycle's fall ("/speedrate") or rise (the ramp) from the last planned
-  /// step's speed.
-  double limitedSpeed(double wanted) const;
   /// Ramps, advances the phase and plans at a new half cycle toward dir; then the locus.
   void walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face);
 
@@ -173,9 +170,9 @@ private:
   double d_turnSlowdown;
   /// The share of a forward step's length a backward step makes.
   double d_backwardShare;
-  /// Per second, the most the speed of a walk or a kick approach falls from one step to the next; it
-  /// then rises at most as the walk's ramp does (0: either as they want at once).
-  double d_speedRate;
+  /// Per second, the most the kick approach's speed rises or falls from one step to the next (0: as
+  /// the approach wants at once).
+  double d_approachRate;
 
   // State.
   double d_phase;

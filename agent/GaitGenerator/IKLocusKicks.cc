@@ -236,8 +236,13 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
   double wanted = 0;
   walk.toward(target, kickFacing, wanted, facing);
   // The approach's speed follows the target's distance, which jumps when the ball moves or the
-  // tree hands over from a walk: off at full speed from a crawl, or the other way, in one step.
-  d_speed = limitedSpeed(wanted);
+  // tree hands over from a walk or a get-up: from full speed to a crawl in one step, or off at full
+  // speed from standing, tipped players over at the ball.
+  if (d_approachRate > 0) {
+    double const most = d_approachRate * d_period / 2;
+    wanted = std::clamp(wanted, d_plannedSpeed - most, d_plannedSpeed + most);
+  }
+  d_speed = wanted;
   // At the target there is no way to go: step on the spot. Near it the steps follow the target
   // sooner: a slowly turning direction overshot the few centimetres the kick's box allows and
   // circled round it for seconds.

@@ -16,9 +16,7 @@ void IKLocusGaitGenerator::walk(GaitParams const* params) {
   Eigen::Vector3d face = params->params.segment<3>(3);
   double d = target.norm();
   updateSpeed();
-  // The target jumps nearer when the tree hands over (an approach given up at the ball, a place to
-  // hold just ahead): slowing from full speed to a crawl in one step tipped players onto their front.
-  d_speed = limitedSpeed(std::min((d - d_stopDistance) / (d_slowDownDistance - d_stopDistance), d_speed));
+  d_speed = std::min((d - d_stopDistance) / (d_slowDownDistance - d_stopDistance), d_speed);
   if (d_speed <= 0) {
     stand();
     return;

@@ -83,17 +83,16 @@ TEST_F(IKLocusKick, TheApproachBrakesNearTheKickPosition) {
   EXPECT_NEAR(0, gait.getStep().turn, 1e-12);
 }
 
-TEST_F(IKLocusKick, WithARateTheApproachsSpeedFallsByAtMostThatAndRisesAsTheRampEachStep) {
-  // Period 0.4 s, ramp 1 s: a step's speed rises by at most 0.2 from the last one, and at a rate of 1
-  // a second falls by at most 0.2.
+TEST_F(IKLocusKick, WithARateTheApproachsSpeedChangesByAtMostThatEachStep) {
+  // Period 0.4 s: at a rate of 1 a second a step's speed differs by at most 0.2 from the last one.
   struct Case {
     char const* gait;
     double first, second; // the first two steps from standing, the ball far ahead
     double afterJump;     // the first step after the ball turned up 0.25 m from the kick position
   } const cases[] = {
       {"", 1, 1, 0.7},
-      {"<speedrate>1</speedrate>", 0.2, 0.4, 0.8},
-      {"<speedrate>10</speedrate>", 0.2, 0.4, 0.7},
+      {"<approachrate>1</approachrate>", 0.2, 0.4, 0.8},
+      {"<approachrate>10</approachrate>", 1, 1, 0.7},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.gait);

@@ -103,7 +103,7 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<turnslowdown>-0.1</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
       {"<turnslowdown>1.5</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
       {"<backwardshare>1.5</backwardshare>", "", "/backwardshare must be between 0 and 1"},
-      {"<speedrate>-1</speedrate>", "", "/speedrate must not be below 0"},
+      {"<approachrate>-1</approachrate>", "", "/approachrate must not be below 0"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
       {"",
@@ -273,36 +273,6 @@ TEST_F(IKLocus, NearTheTargetTheWalkSlowsDownAndStands) {
   EXPECT_NEAR(0.5, slow.getSpeed(), 1e-12);
   step(scene, slow, GaitParams::walk({0, 0.19, 0}, {0, 1, 0}));
   EXPECT_EQ(2 * M_PI, slow.getPhase());
-}
-
-TEST_F(IKLocus, WithARateATargetThatJumpsNearSlowsTheWalkByAtMostThatEachStep) {
-  // Period 0.4 s: at a rate of 1 a second, 0.2 a step. The target 0.2 m ahead wants half speed.
-  struct Case {
-    char const* gait;
-    double first, second;
-  } const cases[] = {
-      {"", 0.5, 0.5},
-      {"<speedrate>1</speedrate>", 0.8, 0.6},
-  };
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.gait);
-    scene.configure(GaitScene::gait("iklocus", c.gait), GaitScene::defaultKicks());
-    IKLocusGaitGenerator gait("g");
-    for (int k = 0; k < 100; ++k)
-      step(scene, gait, farAhead);
-    ASSERT_EQ(1, gait.getSpeed());
-    GaitParams const near = GaitParams::walk({0, 0.2, 0}, {0, 1, 0});
-    ASSERT_TRUE(scene.untilPlanned(gait, near, 1 - gait.getHalfCycle()));
-    EXPECT_NEAR(c.first, gait.getSpeed(), 1e-9);
-    ASSERT_TRUE(scene.untilPlanned(gait, near, 1 - gait.getHalfCycle()));
-    EXPECT_NEAR(c.second, gait.getSpeed(), 1e-9);
-    // At the target it still comes to a stand.
-    GaitParams const there = GaitParams::walk({0, 0.05, 0}, {0, 1, 0});
-    for (int k = 0; k < 60 && gait.getPhase() < 2 * M_PI; ++k)
-      step(scene, gait, there);
-    EXPECT_EQ(2 * M_PI, gait.getPhase());
-    scene.cycle(1); // a pause between the gaits
-  }
 }
 
 TEST_F(IKLocus, TurningHardSlowsTheWalkAndBackwardStepsAreShorter) {
