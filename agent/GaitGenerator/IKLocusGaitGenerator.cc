@@ -47,7 +47,6 @@ void IKLocusGaitGenerator::readParameters() {
   d_stopDistance = getConfParam("/stopdistance", 0.1);
   d_turnSlowdown = getConfParam("/turnslowdown", 0.0);
   d_backwardShare = getConfParam("/backwardshare", 1.0);
-  d_approachRate = getConfParam("/approachrate", 0.0);
 
   std::string where = "(IKLocusGenerator) /conf/gaitgenerator[@id='" + d_id + "']";
   // Both divide the clock's step.
@@ -67,8 +66,6 @@ void IKLocusGaitGenerator::readParameters() {
     throw std::runtime_error(where + "/turnslowdown must be between 0 and 1");
   if (!(d_backwardShare >= 0 && d_backwardShare <= 1))
     throw std::runtime_error(where + "/backwardshare must be between 0 and 1");
-  if (!(d_approachRate >= 0))
-    throw std::runtime_error(where + "/approachrate must not be below 0");
 }
 
 void IKLocusGaitGenerator::readBody() {
@@ -127,7 +124,6 @@ void IKLocusGaitGenerator::generate(GaitParams const* params) {
 void IKLocusGaitGenerator::resetGait() {
   d_phase = 0;
   d_speed = 0;
-  d_plannedSpeed = 0;
   d_step.height = d_step.side = d_step.length = 0;
   d_step.turn = d_step.hipYawPitch = 0;
   d_step.direction = d_step.faceDir = Eigen::Vector3d(0, 1, 0);

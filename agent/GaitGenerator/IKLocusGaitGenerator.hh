@@ -170,15 +170,10 @@ private:
   double d_turnSlowdown;
   /// The share of a forward step's length a backward step makes.
   double d_backwardShare;
-  /// Per second, the most the kick approach's speed rises or falls from one step to the next (0: as
-  /// the approach wants at once).
-  double d_approachRate;
 
   // State.
   double d_phase;
   double d_speed;
-  /// The speed the last planned step was made with (0 once the gait stood).
-  double d_plannedSpeed = 0;
   int d_halfCycle;
   Step d_step;
   std::vector<Kick> d_kicks;

@@ -233,16 +233,7 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
   // Far away the agent faces where it walks, near the ball the kick's facing.
   ApproachWalk const walk{k.brakeDist, k.minSpeed, k.startTurnDist, k.endTurnDist};
   Eigen::Vector3d facing;
-  double wanted = 0;
-  walk.toward(target, kickFacing, wanted, facing);
-  // The approach's speed follows the target's distance, which jumps when the ball moves or the
-  // tree hands over from a walk or a get-up: from full speed to a crawl in one step, or off at full
-  // speed from standing, tipped players over at the ball.
-  if (d_approachRate > 0) {
-    double const most = d_approachRate * d_period / 2;
-    wanted = std::clamp(wanted, d_plannedSpeed - most, d_plannedSpeed + most);
-  }
-  d_speed = wanted;
+  walk.toward(target, kickFacing, d_speed, facing);
   // At the target there is no way to go: step on the spot. Near it the steps follow the target
   // sooner: a slowly turning direction overshot the few centimetres the kick's box allows and
   // circled round it for seconds.

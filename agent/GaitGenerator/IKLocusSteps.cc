@@ -47,7 +47,6 @@ void IKLocusGaitGenerator::stand() {
   d_leftAnkle = d_rightAnkle = neutral();
   setOutputs(d_standAngles, currentJointAngles(), 0.1);
   d_phase = 2 * M_PI;
-  d_plannedSpeed = 0;
   d_step.leftEnd = d_step.rightEnd = neutral();
 }
 
@@ -69,7 +68,6 @@ void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::
     double const share = std::max(0.0, 2 * std::abs(d_step.turn) / d_maxTurnAngle - 1);
     d_speed = std::min(d_speed, 1 - d_turnSlowdown * share * share);
   }
-  d_plannedSpeed = d_speed;
   d_step.height = d_speed * d_ellipseHeight;
   d_step.side = d_sideWidth * d_speed * d_step.direction.x();
   d_step.length = d_ellipseLength * d_speed * d_step.direction.y();

@@ -83,36 +83,6 @@ TEST_F(IKLocusKick, TheApproachBrakesNearTheKickPosition) {
   EXPECT_NEAR(0, gait.getStep().turn, 1e-12);
 }
 
-TEST_F(IKLocusKick, WithARateTheApproachsSpeedChangesByAtMostThatEachStep) {
-  // Period 0.4 s: at a rate of 1 a second a step's speed differs by at most 0.2 from the last one.
-  struct Case {
-    char const* gait;
-    double first, second; // the first two steps from standing, the ball far ahead
-    double afterJump;     // the first step after the ball turned up 0.25 m from the kick position
-  } const cases[] = {
-      {"", 1, 1, 0.7},
-      {"<approachrate>1</approachrate>", 0.2, 0.4, 0.8},
-      {"<approachrate>10</approachrate>", 1, 1, 0.7},
-  };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.gait);
-    kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"), c.gait);
-    IKLocusGaitGenerator gait("g");
-    scene.ballLocal(0, 3);
-    ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
-    EXPECT_NEAR(c.first, gait.getSpeed(), 1e-9);
-    ASSERT_TRUE(scene.untilPlanned(gait, forward, 0));
-    EXPECT_NEAR(c.second, gait.getSpeed(), 1e-9);
-    for (int i = 0; i < 6; ++i)
-      ASSERT_TRUE(scene.untilPlanned(gait, forward, (i + 1) % 2));
-    ASSERT_NEAR(1, gait.getSpeed(), 1e-9);
-    scene.ballLocal(0, 0.4);
-    ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
-    EXPECT_NEAR(c.afterJump, gait.getSpeed(), 1e-9);
-    scene.cycle(1); // a pause between the gaits
-  }
-}
-
 TEST_F(IKLocusKick, NearTheKickPositionTheStepsFollowTheTargetWithTheKicksOwnGain) {
   // The kick position 0.3 m to the right, within the 0.5 m brake distance; the walk went forward.
   struct Case {

@@ -103,7 +103,6 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<turnslowdown>-0.1</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
       {"<turnslowdown>1.5</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
       {"<backwardshare>1.5</backwardshare>", "", "/backwardshare must be between 0 and 1"},
-      {"<approachrate>-1</approachrate>", "", "/approachrate must not be below 0"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
       {"",
