@@ -8,7 +8,9 @@ robot within 0.7 m, walking sideways or backwards (more than 60 degrees off the 
 faster than 40 degrees a second, how the robot lay, and whether it got up (and how fast). A fall
 within a second of the same player's last get-up ended counts as falling again at once: the get-up
 left the robot unstable, whatever the fall's other circumstances. Then each fall once, by the first
-of these causes that fits it; the players with most falls (summed over the files) close the summary.
+of these causes that fits it; the falls per side in play and within 2 s of a get-up (those belong to
+the get-up and its hand-over to play), the falls in play by robot type; the players with most falls
+(summed over the files) close the summary.
 """
 import collections
 import re
@@ -63,6 +65,7 @@ def main(paths):
             who = (fall["side"], fall["unum"])
             at = float(fall["at"])
             fall["again"] = who in last_up and 0 <= at - last_up[who] <= 1
+            fall["after_getup"] = who in last_up and 0 <= at - last_up[who] <= 2
             again += fall["again"]
             if fall["end"] == "up":
                 last_up[who] = at + float(fall["down"])
@@ -84,6 +87,13 @@ def main(paths):
     for fall in falls:
         first[next(name for name, test in causes if test(fall))] += 1
     print("by first cause: " + ", ".join(f"{name} {first[name]}" for name, _ in causes))
+
+    sides = sorted({f["side"] for f in falls})
+    print("in play / within 2 s of a get-up: " + ", ".join(
+        f"{side} {sum(1 for f in falls if f['side'] == side and not f['after_getup'])}"
+        f" / {sum(1 for f in falls if f['side'] == side and f['after_getup'])}" for side in sides))
+    types = collections.Counter(f["type"] for f in falls if not f["after_getup"])
+    print("in play by robot type: " + ", ".join(f"type {kind} {types[kind]}" for kind in sorted(types)))
 
     players = collections.Counter((f["side"], f["unum"], f["type"]) for f in falls)
     print("most falls: " + ", ".join(f"{side} {unum} (type {kind}) {n}"
