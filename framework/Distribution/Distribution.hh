@@ -69,14 +69,11 @@ public:
   /// set and setCovariance from fixed sizes: a six-dimensional estimate is copied in place, without
   /// the checks and element-wise loop of an assignment to a matrix of dynamic size.
   void set(Vector6d const& mu, Matrix6d const& sigma) {
-    if (isSixDimensional()) {
+    if (isSixDimensional())
       Eigen::Map<Vector6d>(d_mu.data()) = mu;
-      Eigen::Map<Matrix6d>(d_sigma.data()) = sigma;
-    } else {
+    else
       d_mu = mu;
-      d_sigma = sigma;
-    }
-    refreshInverse();
+    setCovariance(sigma);
   }
   void setCovariance(Matrix6d const& sigma) {
     if (isSixDimensional())
