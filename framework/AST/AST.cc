@@ -34,16 +34,6 @@ void Node::addChild(rf<Node> const& child) {
   d_nodes.push_back(child);
 }
 
-rf<Node> Node::getChild(unsigned index) {
-  assert(index < d_nodes.size());
-  return d_nodes[index];
-}
-
-rf<Node> Node::getChild(unsigned index) const {
-  assert(index < d_nodes.size());
-  return d_nodes[index];
-}
-
 rf<Node> Node::find(std::string const& key) const {
   for (auto const& child : d_nodes)
     if (child->match(key))

@@ -3,6 +3,7 @@
 
 #include "Ref/Ref.hh"
 
+#include <cassert>
 #include <list>
 #include <string>
 #include <vector>
@@ -44,8 +45,14 @@ public:
   const_iterator begin() const { return d_nodes.begin(); }
   const_iterator end() const { return d_nodes.end(); }
 
-  rf<Node> getChild(unsigned index);
-  rf<Node> getChild(unsigned index) const;
+  rf<Node> getChild(unsigned index) {
+    assert(index < d_nodes.size());
+    return d_nodes[index];
+  }
+  rf<Node> getChild(unsigned index) const {
+    assert(index < d_nodes.size());
+    return d_nodes[index];
+  }
 
   rf<Node> find(std::string const& key) const;
   unsigned findAll(std::vector<rf<Node>>& out, std::string const& key) const;

@@ -74,6 +74,9 @@ public:
   double getMean(std::string const& name) const;
   /// The midpoints of name+"X", name+"Y", name+"Z"; throws std::runtime_error when one is missing.
   Eigen::Vector3d getVector(std::string const& name) const;
+  /// Two vectors as getVector gives them, found in one search.
+  void getVectors(std::string const& first, Eigen::Vector3d& firstValue, std::string const& second,
+                  Eigen::Vector3d& secondValue) const;
 };
 
 } // namespace nalt

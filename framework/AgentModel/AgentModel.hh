@@ -73,6 +73,9 @@ public:
   rf<BodyPart> getTorso() const { return d_torso; }
   double getTotalWeight() const { return d_totalWeight; }
   rf<Joint> getJoint(Types::Joint joint) const;
+  /// The body's record of a joint index (0 to NJOINTS - 1) without a counted reference, or null; the
+  /// body holds it while its structure stands.
+  Joint* jointRecord(Types::Joint joint) const { return d_jointIndex[joint]; }
   rf<Limb> getLimb(Types::BodyPart part) const;
   Eigen::Vector3d const& getCOM() const { return d_COM; }
   Eigen::Vector3d const& getFootContactLeft() const { return d_footContactLeft; }

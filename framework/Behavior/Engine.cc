@@ -217,19 +217,20 @@ unsigned Behavior::rateStep(AST::Node& step, unsigned stepIndex, double time, in
   unsigned served = 0;
   badSlot = -1;
   for (unsigned s = 0; s < step.size(); ++s) {
-    rf<AST::Node> slot = step.getChild(s);
-    if (slot->empty())
+    // Held by the step throughout: the step tree is built once and never changed while it runs.
+    AST::Node& slot = **(step.begin() + s);
+    if (slot.empty())
       continue;
     ++served;
     rf<StateNode> goal = generateGoal(stepIndex, s);
     assert(goal && "g");
-    for (rf<AST::Node> const& node : *slot) {
+    for (rf<AST::Node> const& node : slot) {
       Behavior& child = behaviorOf(node);
       refresh(child, time);
       child.setGoal(goal);
     }
-    rank(*slot);
-    if (!behaviorOf(slot->getChild(0)).d_capability.isCapable()) {
+    rank(slot);
+    if (!behaviorOf(*slot.begin()).d_capability.isCapable()) {
       badSlot = static_cast<int>(s);
       return served;
     }

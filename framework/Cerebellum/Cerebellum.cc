@@ -34,7 +34,7 @@ struct JointTotals {
 std::array<Joint*, Types::NJOINTS> jointRecords(AgentModel const& model) {
   std::array<Joint*, Types::NJOINTS> records;
   for (int i = 0; i < Types::NJOINTS; ++i) {
-    records[i] = model.getJoint(static_cast<Types::Joint>(i)).get();
+    records[i] = model.jointRecord(static_cast<Types::Joint>(i));
     if (records[i] && records[i]->d_type == Types::UNIVERSAL_JOINT && i + 1 >= Types::NJOINTS)
       throw std::runtime_error("(Cerebellum) Universal joint " + records[i]->d_name +
                                " is the last joint: there is no joint index for its second axis");

@@ -25,6 +25,48 @@ TEST(Goal, VectorsAndRanges) {
   EXPECT_DOUBLE_EQ(3, goal->getMean("RangeZ"));
 }
 
+TEST(Goal, TwoVectorsInOneSearchAnswerAsTwoSearches) {
+  // The first of several disjuncts holding a name answers, as for a search of its own; a vector's
+  // components may lie in different conjuncts.
+  rf<StateNode> goal = new StateNode();
+  auto first = goal->addDisjunct()->addConjunct();
+  first->addVar("FaceDir", Eigen::Vector3d(1, 0, 0));
+  first->addVar("TargetPosX", 4, 4);
+  first->addVar("Type", "Walk");
+  auto second = goal->addDisjunct()->addConjunct();
+  second->addVar("TargetPosY", 5, 7);
+  second->addVar("TargetPosZ", 0, 0);
+  second->addVar("FaceDir", Eigen::Vector3d(0, 1, 0));
+  second->addVar("Dir", Eigen::Vector3d(2, 3, 0));
+
+  struct Case {
+    char const* first;
+    char const* second;
+  };
+  for (Case const& c : {Case{"FaceDir", "TargetPos"}, Case{"TargetPos", "FaceDir"}, Case{"FaceDir", "Dir"},
+                        Case{"Dir", "Dir"}, Case{"", "FaceDir"}}) {
+    SCOPED_TRACE(std::string(c.first) + " " + c.second);
+    Eigen::Vector3d a(9, 9, 9);
+    Eigen::Vector3d b(9, 9, 9);
+    bool const hasFirst = std::string(c.first) != "";
+    if (!hasFirst) {
+      EXPECT_THROW(goal->getVectors(c.first, a, c.second, b), std::runtime_error);
+      continue;
+    }
+    goal->getVectors(c.first, a, c.second, b);
+    EXPECT_EQ(goal->getVector(c.first), a);
+    EXPECT_EQ(goal->getVector(c.second), b);
+  }
+  Eigen::Vector3d a;
+  Eigen::Vector3d b;
+  try {
+    goal->getVectors("FaceDir", a, "Speed", b);
+    FAIL();
+  } catch (std::runtime_error const& e) {
+    EXPECT_STREQ("Vector var node 'Speed' not found in Goal", e.what());
+  }
+}
+
 TEST(Goal, MissingVariablesAreClearErrors) {
   rf<StateNode> goal = new StateNode();
   auto conj = goal->addDisjunct()->addConjunct();

@@ -33,14 +33,17 @@ bool GaitGeneratorBehavior::run() {
       if (text == "Kick") {
         request = GaitParams::kick(d_goal->getVector("TargetKickDir"));
       } else if (text != "Stand") {
-        Eigen::Vector3d face = d_goal->getVector("FaceDir");
-        Eigen::Vector3d target = d_goal->getVector("TargetPos");
+        Eigen::Vector3d face;
+        Eigen::Vector3d target;
+        d_goal->getVectors("FaceDir", face, "TargetPos", target);
         request = text == "Dribble" ? GaitParams::dribble(target, face) : GaitParams::walk(target, face);
       }
     } else if (d_goal->findVar("DirX")) {
       // The walk-direction goal: its point is where to walk.
-      Eigen::Vector3d face = d_goal->getVector("FaceDir");
-      request = GaitParams::walk(d_goal->getVector("Dir"), face);
+      Eigen::Vector3d face;
+      Eigen::Vector3d dir;
+      d_goal->getVectors("FaceDir", face, "Dir", dir);
+      request = GaitParams::walk(dir, face);
     }
   }
   generator->generate(&request);
