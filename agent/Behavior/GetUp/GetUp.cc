@@ -18,6 +18,10 @@ constexpr double s_lyingUp = 0.8;
 constexpr double s_flat = 0.9;
 /// Radians a second: the turn rate the body model's fall detection takes for falling.
 constexpr double s_fallingRate = 1.0471975511965976;
+/// Propped up on knees or arms: the up axis below this (60 degrees from upright).
+constexpr double s_proppedUp = 0.5;
+/// Radians a second: turning slower than this the body rests.
+constexpr double s_restingRate = 0.5235987755982988;
 /// Seconds after a get-up last played within which a front get-up carries on from it.
 constexpr double s_carryOnTime = 1.0;
 
@@ -61,6 +65,26 @@ GetUp::Posture GetUp::posture() {
 
 double GetUp::forwardAxisUp() {
   return torso()(2, 1);
+}
+
+bool GetUp::restingOnFront() {
+  Eigen::Matrix3d const r = torso();
+  if (r(2, 1) < -s_flat)
+    return true;
+  return r(2, 2) < s_proppedUp && nalt::SAgentModel::getInstance().getGyro().norm() < s_restingRate;
+}
+
+double GetUp::kneeAngle() {
+  nalt::AgentModel const& body = nalt::SAgentModel::getInstance();
+  nalt::rf<nalt::Joint> const left = body.getJoint(nalt::Types::LLEG4),
+                              right = body.getJoint(nalt::Types::RLEG4);
+  if (!left || !right)
+    return 0;
+  return (left->getAngle() + right->getAngle()) / 2 * 180 / M_PI;
+}
+
+double GetUp::time() {
+  return now();
 }
 
 double GetUp::rightAxisUp() {

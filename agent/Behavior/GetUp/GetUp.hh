@@ -23,6 +23,15 @@ struct GetUp {
   static Posture posture();
   /// Lying face down or on the back shows in the forward axis.
   static double forwardAxisUp();
+  /// Whether a body lying face down has come to rest there: flat on its front (forward axis more
+  /// than 0.9 down), or propped up (up axis below 0.5, on knees or arms) and turning slower than
+  /// 30 degrees a second. A body that has only just leant past 37 degrees is still falling, however
+  /// slowly it turns at first.
+  static bool restingOnFront();
+  /// The knees' angle in degrees (their mean; 0 straight, bent below), 0 on a body without them.
+  static double kneeAngle();
+  /// The game time, seconds.
+  static double time();
   /// Lying on the left side (right axis up) or the right side shows in the right axis.
   static double rightAxisUp();
   /// Nobody gets up before kick-off: the server places the players.

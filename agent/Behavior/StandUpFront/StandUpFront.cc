@@ -2,6 +2,10 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Conf/Conf.hh"
+#include "Util/Util.hh"
+
+#include <cmath>
 
 namespace vorn {
 
@@ -23,19 +27,46 @@ void forEachMotion(nalt::Behavior& behavior, Visit visit) {
 } // namespace
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
-    : Behavior("StandUpFront", id, behaviorTreeId) {
+    : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN) {
   buildStepTree({1});
 }
 
 StandUpFront::~StandUpFront() = default;
 
 nalt::ConfidenceInterval StandUpFront::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
-  return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Front);
+  GetUp::Posture const posture = GetUp::posture();
+  bool const lying = !GetUp::beforeKickOff() && posture == GetUp::Posture::Front;
+  // A fall that turns faster for a moment keeps its wait's start.
+  bool const waiting = posture != GetUp::Posture::Falling && settling(lying);
+  return capable(lying && !waiting);
+}
+
+bool StandUpFront::settling(bool lying) {
+  if (!lying || d_settle <= 0 || d_committed || GetUp::frontStart() != GetUp::FrontStart::Fall ||
+      GetUp::restingOnFront()) {
+    d_waitingSince = NAN;
+    return false;
+  }
+  double const now = GetUp::time();
+  // A time ahead of now is from another game.
+  if (!(d_waitingSince <= now))
+    d_waitingSince = now;
+  return now - d_waitingSince < d_settle;
 }
 
 void StandUpFront::constructed() {
   d_fallMotion = addMotion("/fallmotion");
   d_foldMotion = addMotion("/foldmotion");
+  // The wait and the knees belong to the body's motion after a fall, next to its key frames.
+  std::string const fall =
+      d_fallMotion != 0 ? Util::ownMotion(getConfParam<std::string>("/fallmotion", "")) : "";
+  auto read = [&](char const* child, double def) {
+    nalt::XMLNodeSet const nodes =
+        fall.empty() ? nalt::XMLNodeSet() : nalt::SConf::getInstance().selectXPath(fall + "/" + child);
+    return nodes.empty() ? def : nalt::Conf::readValue(nodes.front().getContent(), def);
+  };
+  d_settle = read("settle", 0.0);
+  d_bentKnees = read("bentknees", NAN);
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -58,7 +89,9 @@ bool StandUpFront::achieveGoal() {
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's.
   if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0)) {
     GetUp::FrontStart const start = GetUp::frontStart();
-    std::size_t const number = start == GetUp::FrontStart::Fall       ? d_fallMotion
+    // Fallen with the knees bent (as from the gait's stance) the motion after a fall may not serve.
+    bool const bent = GetUp::kneeAngle() < d_bentKnees;
+    std::size_t const number = start == GetUp::FrontStart::Fall       ? (bent ? 0 : d_fallMotion)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion
                                                                       : 0;
     forEachMotion(*this, [&](JointTrajectories& motion) { motion.play(number); });

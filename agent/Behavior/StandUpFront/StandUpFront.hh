@@ -18,6 +18,13 @@ namespace vorn {
 /// fall has it in its configuration as "/conf/motion" with the id given in the parameter "/fallmotion":
 /// a get-up that starts from a fall plays that one. Likewise "/foldmotion" names the one played from
 /// the back get-up's fold. Without them, every start plays the slot's motion.
+///
+/// A body's motion after a fall with a child "settle" (seconds) holds that get-up back until the body
+/// rests face down (GetUp::restingOnFront), at most that long from the first moment it counts as
+/// lying: a slow lean past 37 degrees counts as lying before the body has landed, and a motion timed
+/// from the landing goes wrong started there. Without it the get-up starts at once. One with a child
+/// "bentknees" (degrees) serves only falls with the knees straighter than that (GetUp::kneeAngle):
+/// from a fall with them bent further the slot's motion plays.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -35,11 +42,20 @@ private:
   /// Adds the body's motion named by the parameter `param` to the slot's motion: its number there
   /// (JointTrajectories::addMotion), 0 where there is none.
   std::size_t addMotion(std::string const& param);
+  /// Whether a get-up after a fall that could start now (the body `lying` face down) waits for the
+  /// body to come to rest.
+  bool settling(bool lying);
 
   /// The numbers the slot's motion gave the motions after a fall and after the back get-up's fold;
   /// 0: none, its own motion serves that start.
   std::size_t d_fallMotion = 0;
   std::size_t d_foldMotion = 0;
+  /// The longest wait for the body to rest after a fall (0: none), and since when it has waited
+  /// (not a number: not waiting).
+  double d_settle = 0;
+  double d_waitingSince;
+  /// The knee angle, degrees, below which a fall gets the slot's motion; not a number: none.
+  double d_bentKnees;
 };
 
 } // namespace vorn

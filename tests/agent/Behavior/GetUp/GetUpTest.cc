@@ -196,13 +196,15 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
 /// the get-ups, as the gait does.
 class FrontStartTest : public testsupport::JointFixture {
 protected:
-  /// `bodyMotions`: which of "fall" and "fold" the body has.
-  void start(std::string const& bodyMotions) {
+  /// `bodyMotions`: which of "fall" and "fold" the body has; `fallChildren`: more children of the
+  /// motion after a fall ("settle", "bentknees").
+  void start(std::string const& bodyMotions, std::string const& fallChildren = "") {
     std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
     for (char const* kind : {"fall:8", "fold:3"}) {
       std::string name(kind, std::strchr(kind, ':'));
+      std::string const more = name == "fall" ? fallChildren : "";
       if (bodyMotions.find(name) != std::string::npos)
-        body += "<motion id=\"front." + name + "\"><symmetric>0</symmetric><trajectories>" +
+        body += "<motion id=\"front." + name + "\">" + more + "<symmetric>0</symmetric><trajectories>" +
                 (std::strchr(kind, ':') + 1) + ": 0 0, 1 -20; 22: 2;</trajectories></motion>";
     }
     std::string xml = "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
@@ -331,6 +333,117 @@ TEST_F(FrontStartTest, PlaysTheMotionOfHowTheGetUpStarts) {
         else
           EXPECT_EQ(0, speeds[joint]) << into << " s in, joint " << joint;
       }
+    }
+    TearDown();
+  }
+}
+
+// A body whose motion after a fall names a wait starts that get-up once it rests face down: flat on
+// its front, or propped up (more than 60 degrees from upright) and turning slowly; a slow lean just
+// past 37 degrees waits, at most the named time from the first moment it counted as lying. Bodies
+// without the wait, and front get-ups that carry on from another get-up, start at once.
+TEST_F(FrontStartTest, MotionAfterAFallWaitsForTheBodyToRest) {
+  struct Decision {
+    double at;
+    Eigen::Matrix3d torso;
+    double turning; // degrees a second
+  };
+  struct Case {
+    char const* what;
+    char const* settle;
+    std::vector<Decision> decisions;
+    double frontFrom; // the first decision's time the front get-up is chosen at; negative: none
+  };
+  Eigen::Matrix3d const leaning = tilted(0, -0.62), propped = tilted(0, -0.88);
+  Case const cases[] = {
+      {"flat on its front at once", "0.8", {{0, lying(-0.95), 200}}, 0},
+      {"a slow lean, then flat",
+       "0.8",
+       {{0, leaning, 20}, {0.2, leaning, 50}, {0.4, tilted(0, -0.8), 80}, {0.5, lying(-0.95), 200}},
+       0.5},
+      {"a slow lean that stays: the wait runs out",
+       "0.8",
+       {{0, leaning, 20}, {0.4, leaning, 20}, {0.78, leaning, 20}, {0.82, leaning, 20}},
+       0.82},
+      {"the wait counts from the first moment lying, across a faster turn",
+       "0.8",
+       {{0, leaning, 20}, {0.4, tilted(0, -0.7), 90}, {0.6, leaning, 20}, {0.82, leaning, 20}},
+       0.82},
+      {"propped up and still", "0.8", {{0, propped, 10}}, 0},
+      {"propped up, still turning", "0.8", {{0, propped, 45}, {0.3, propped, 45}, {0.4, propped, 10}}, 0.4},
+      {"no wait named: a slow lean starts it", "", {{0, leaning, 20}}, 0},
+      {"a wait of 0 s: a slow lean starts it", "0", {{0, leaning, 20}}, 0},
+      {"after the back get-up's fold: at once",
+       "0.8",
+       {{0, lying(1), 0}, {0.5, lying(1), 0}, {0.52, leaning, 20}},
+       0.52},
+  };
+  double base = 5000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start("fall", *c.settle ? std::string("<settle>") + c.settle + "</settle>" : "");
+    nalt::rf<nalt::Behavior> win = build();
+    for (Decision const& d : c.decisions) {
+      SCOPED_TRACE(d.at);
+      setTorso(d.torso);
+      receive(base + d.at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(d.turning) + " 0 0))");
+      decide(win);
+      std::string const chosen = win->d_lastChosen.at(0)->d_id;
+      bool const lyingOnBack = d.torso(2, 1) > 0.9;
+      if (lyingOnBack)
+        continue;
+      EXPECT_EQ(d.at >= c.frontFrom ? "front" : "stance", chosen);
+    }
+    TearDown();
+  }
+}
+
+// A body whose motion after a fall names a knee angle plays it only after a fall with the knees
+// straighter than that (as the trials tip the robot); fallen from the gait's bent stance the slot's
+// motion plays. Other starts keep their motions.
+TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
+  enum Moves { Own = nalt::Types::LLEG1, Fold = nalt::Types::LLEG2, Fall = nalt::Types::RLEG1 };
+  struct Case {
+    char const* what;
+    char const* fallChildren;
+    bool afterBack;
+    double knees; // degrees
+    Moves moves;
+  } const cases[] = {
+      {"straight knees", "<bentknees>-20</bentknees>", false, 0, Fall},
+      {"knees bent less than named", "<bentknees>-20</bentknees>", false, -15, Fall},
+      {"knees bent as the gait stands", "<bentknees>-20</bentknees>", false, -43, Own},
+      {"knees bent, no angle named", "", false, -43, Fall},
+      {"knees bent, from the back get-up's fold", "<bentknees>-20</bentknees>", true, -43, Fold},
+  };
+  double base = 9000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start("fall fold", c.fallChildren);
+    nalt::rf<nalt::Behavior> win = build();
+    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
+                              std::to_string(c.knees) + "))";
+    auto decideAt = [&](double at, Eigen::Matrix3d const& torso) {
+      setTorso(torso);
+      receive(base + at, "PlayOn", "(GYR (n torso) (rt 0 0 0))" + knees);
+      return decide(win);
+    };
+    double faceDownAt = 0;
+    if (c.afterBack) {
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      faceDownAt = 0.52;
+    }
+    decideAt(faceDownAt, lying(-1));
+    ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
+    std::array<double, nalt::Types::NJOINTS> speeds = decideAt(faceDownAt + 0.5, lying(-1));
+    for (Moves joint : {Own, Fold, Fall}) {
+      if (joint == c.moves)
+        EXPECT_LT(speeds[joint], 0) << "joint " << joint;
+      else
+        EXPECT_EQ(0, speeds[joint]) << "joint " << joint;
     }
     TearDown();
   }
