@@ -7,8 +7,10 @@
 #include "StepTime/StepTime.hh"
 #include "Util/Util.hh"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace vorn {
 
@@ -30,6 +32,8 @@ JointTrajectories::JointTrajectories(std::string const& id, std::string const& b
                                d_behaviorTreeId + "' has no \"/trajectories\" parameter");
     parse(nodes.front().getContent(), getConfParam<int>("/symmetric", 0) != 0, d_motions[0].trajectories,
           d_motions[0].endTime);
+    d_motions[0].bentHold = getConfParam<double>("/benthold", 0);
+    d_motions[0].tuckedHold = getConfParam<double>("/tuckedhold", 0);
   }
 
   d_goals.reserve(s_joints);
@@ -46,6 +50,12 @@ JointTrajectories::Motion JointTrajectories::readOwn(std::string const& id, std:
     throw std::runtime_error("JointTrajectories: the motion '" + id + "' has no \"trajectories\"");
   Motion motion;
   parse(nodes.front().getContent(), symmetric, motion.trajectories, motion.endTime);
+  for (auto [name, hold] :
+       {std::pair("/benthold", &motion.bentHold), std::pair("/tuckedhold", &motion.tuckedHold)}) {
+    nalt::XMLNodeSet node = conf.selectXPath(path + name);
+    if (!node.empty())
+      *hold = nalt::Conf::readValue<double>(node.front().getContent(), 0);
+  }
   return motion;
 }
 
@@ -59,6 +69,16 @@ std::size_t JointTrajectories::addMotion(std::string const& id) {
 
 JointTrajectories::~JointTrajectories() = default;
 
+double JointTrajectories::firstHold() const {
+  Motion const& motion = d_motions[d_playing];
+  return d_hold == Hold::Bent ? motion.bentHold : d_hold == Hold::Tucked ? motion.tuckedHold : 0;
+}
+
+double JointTrajectories::getEndTime() const {
+  double const endTime = d_motions[d_playing].endTime;
+  return endTime > 0 ? endTime + firstHold() : endTime;
+}
+
 void JointTrajectories::preGenerateGoal(unsigned) {
   double t = secondsInStep(*this);
   double const endTime = getEndTime();
@@ -71,6 +91,8 @@ void JointTrajectories::preGenerateGoal(unsigned) {
                                              "JointTrajectories.Progress"));
     }
   }
+  // The first pose held, the motion's own time starts after the hold.
+  t = std::max(0.0, t - firstHold());
   for (unsigned joint = 0; joint < s_joints; ++joint)
     interpolate(joint, t);
 }

@@ -25,6 +25,11 @@ namespace vorn {
 /// "trajectories" as above) plays that motion instead: a body that needs a motion of its own gets it
 /// from its configuration while every body shares the trees. A parent may give it more motions of the
 /// body's configuration (addMotion) and choose which one a start plays (play).
+///
+/// A motion may name in "/benthold" and "/tuckedhold" (a body's own motion: its children of those
+/// names) seconds for which it holds its first pose before it plays, in every round, where a parent
+/// asks for it (holdFirstPose): a body bent or tucked far from that pose as the motion starts gets
+/// there and settles before the motion moves on.
 class JointTrajectories : public nalt::Behavior {
 public:
   struct KeyPoint {
@@ -74,9 +79,30 @@ public:
   /// Plays motion `number` (0: its own; others as addMotion numbered them; any other: its own). The
   /// key times count from the start of the step, so a parent chooses before the motion starts.
   void play(std::size_t number) { d_playing = number < d_motions.size() ? number : 0; }
+  /// How long a motion holds its first pose before each round: not at all, its "benthold" or its
+  /// "tuckedhold" seconds.
+  enum class Hold { None, Bent, Tucked };
+  /// Chooses the hold; before the motion starts, as play().
+  void holdFirstPose(Hold hold) { d_hold = hold; }
+  /// Seconds the playing motion now holds its first pose in each round.
+  double firstHold() const;
+
+  /// Calls `visit` with every JointTrajectories in the first slot of `parent`'s step tree.
+  template <class Visit>
+  static void forEachInFirstSlot(nalt::Behavior& parent, Visit visit) {
+    for (nalt::rf<nalt::AST::Node> const& node : *parent.d_tree->getChild(0)->getChild(0)) {
+      nalt::rf<nalt::BehaviorNode> child = nalt::rf_dynamic_cast<nalt::BehaviorNode>(node);
+      if (!child)
+        continue;
+      nalt::rf<JointTrajectories> motion = nalt::rf_dynamic_cast<JointTrajectories>(child->d_behavior);
+      if (motion)
+        visit(*motion);
+    }
+  }
 
   Trajectories const& getTrajectories() const { return d_motions[d_playing].trajectories; }
-  double getEndTime() const { return d_motions[d_playing].endTime; }
+  /// Seconds per round of a repeating motion, its first pose's hold included; 0 or less: played once.
+  double getEndTime() const;
   /// This cycle's target angle (radians) and gain of a joint.
   double getAngle(unsigned joint) const { return d_angles[joint]; }
   double getGain(unsigned joint) const { return d_gains[joint]; }
@@ -89,6 +115,9 @@ private:
     Trajectories trajectories;
     /// Seconds per round of a repeating motion; 0 or less: played once, never committed.
     double endTime = -1;
+    /// Seconds it may hold its first pose before each round, bent or tucked (Hold).
+    double bentHold = 0;
+    double tuckedHold = 0;
   };
 
   /// Reads the body's own motion at `path` (its "symmetric" and "trajectories").
@@ -97,6 +126,7 @@ private:
   /// Its own motion first, then those added.
   std::vector<Motion> d_motions;
   std::size_t d_playing = 0;
+  Hold d_hold = Hold::None;
   std::array<double, s_joints> d_angles;
   std::array<double, s_joints> d_gains;
   std::vector<SlotGoal> d_goals;

@@ -1,6 +1,8 @@
 #include "Behavior/StandUpBack/StandUpBack.hh"
 
+#include "AgentModel/AgentModel.hh"
 #include "Behavior/GetUp/GetUp.hh"
+#include "Behavior/JointTrajectories/JointTrajectories.hh"
 
 namespace vorn {
 
@@ -15,6 +17,11 @@ nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, n
   return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Back);
 }
 
+void StandUpBack::constructed() {
+  d_bentKnees = getConfParam<double>("/bentknees", NAN) * M_PI / 180;
+  d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN) * M_PI / 180;
+}
+
 void StandUpBack::update() {
   Behavior::update();
   if (GetUp::letGo(*this, GetUp::forwardAxisUp() < -0.98))
@@ -22,6 +29,19 @@ void StandUpBack::update() {
 }
 
 bool StandUpBack::achieveGoal() {
+  // Not started since the last reset: a get-up begins, and the legs as they are now decide.
+  if (d_curStep < 0) {
+    nalt::AgentModel& body = nalt::SAgentModel::getInstance();
+    nalt::rf<nalt::Joint> left = body.getJoint(nalt::Types::LLEG4);
+    nalt::rf<nalt::Joint> right = body.getJoint(nalt::Types::RLEG4);
+    // A not-a-number bound compares false.
+    double const knees = left && right ? (left->getAngle() + right->getAngle()) / 2 : 0;
+    JointTrajectories::Hold const hold = knees < d_tuckedKnees ? JointTrajectories::Hold::Tucked
+                                         : knees < d_bentKnees ? JointTrajectories::Hold::Bent
+                                                               : JointTrajectories::Hold::None;
+    JointTrajectories::forEachInFirstSlot(*this,
+                                          [&](JointTrajectories& motion) { motion.holdFirstPose(hold); });
+  }
   GetUp::playing(GetUp::Posture::Back);
   return Behavior::achieveGoal();
 }

@@ -3,6 +3,7 @@
 
 #include "Behavior/Behavior.hh"
 
+#include <cmath>
 #include <string>
 
 namespace vorn {
@@ -12,6 +13,12 @@ namespace vorn {
 /// stays committed to a running get-up until the robot has turned over face down (forward axis more than 0.98
 /// down), 7 s have passed, or the game stops for a goal or before kick-off. Where it turned face down,
 /// the front get-up that follows finishes the rise (GetUp::frontStart).
+///
+/// Where the knees are bent (their mean below "/bentknees" degrees) as a get-up starts, as after a fall
+/// from the gait's stance, the motion holds its first pose first for the seconds it gives
+/// (JointTrajectories::holdFirstPose); where they are tucked (below "/tuckedknees"), as after a front
+/// get-up that fell back, for its tucked hold: swung straight into the sit-up from there the body does
+/// not fold over its legs. Without the parameters it never holds.
 class StandUpBack : public nalt::Behavior {
 public:
   StandUpBack(std::string const& id, std::string const& behaviorTreeId);
@@ -19,9 +26,15 @@ public:
 
   nalt::ConfidenceInterval getCapability(nalt::rf<nalt::StateNode> state,
                                          nalt::rf<nalt::StateNode> goal) override;
+  void constructed() override;
   void update() override;
   /// Plays the motion; the front get-up that follows its fold knows it from this.
   bool achieveGoal() override;
+
+private:
+  /// Radians; not a number: never.
+  double d_bentKnees = NAN;
+  double d_tuckedKnees = NAN;
 };
 
 } // namespace vorn

@@ -7,6 +7,7 @@
 #include "support/TestData.hh"
 
 #include <Eigen/Geometry>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -445,6 +446,88 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
       else
         EXPECT_EQ(0, speeds[joint]) << "joint " << joint;
     }
+    TearDown();
+  }
+}
+
+/// "back" (a StandUpBack, with "/bentknees" -30 and "/tuckedknees" -80 degrees or without) over
+/// "backmotion", whose joint 2 goes from 0 to -20 degrees in 1 s, round after round every 2 s, and which
+/// may hold its first pose 0.5 s where bent and 0.25 s where tucked ("/benthold", "/tuckedhold"); or
+/// the body's own "backmotion", the same with or without "benthold" and "tuckedhold".
+class BentBackTest : public testsupport::JointFixture {
+protected:
+  void start(bool bounds, char const* treeHold, char const* bodyMotion) {
+    std::string const body =
+        "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>" + bodyMotion;
+    std::string const xml =
+        std::string("<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
+                    "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/></slot></behavior>"
+                    "<behavior id=\"back\" type=\"StandUpBack\"><param><capability high=\"2\"/>") +
+        (bounds ? "<bentknees>-30</bentknees><tuckedknees>-80</tuckedknees>" : "") +
+        "</param><slot index=\"0-0\"><behavior refid=\"backmotion\" commit=\"1\"/></slot></behavior>"
+        "<behavior id=\"backmotion\" type=\"JointTrajectories\"><param>" +
+        treeHold + "<trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></param>" + jointSlots() +
+        "</behavior>" + jointMovers();
+    JointFixture::start(xml, body);
+  }
+};
+
+// Where the knees are bent as the back get-up starts (their mean below the bound), the motion holds
+// its first pose for the seconds it gives, in every round, whatever the knees do meanwhile; tucked
+// knees get the tucked hold; with straight knees, no bounds, or a motion that gives no hold (a body's
+// own), it plays at once.
+TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
+  char const* const ownHeld =
+      "<motion id=\"backmotion\"><benthold>0.5</benthold><tuckedhold>0.25</tuckedhold>"
+      "<trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  char const* const ownAtOnce =
+      "<motion id=\"backmotion\"><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  char const* const held = "<benthold>0.5</benthold><tuckedhold>0.25</tuckedhold>";
+  struct Case {
+    char const* what;
+    bool bounds;
+    char const* treeHold;
+    char const* bodyMotion;
+    double leftKnee, rightKnee; // degrees
+    double hold;                // seconds
+  } const cases[] = {
+      {"straight knees", true, held, "", 0, 0, 0},
+      {"the gait's stance", true, held, "", -43, -43, 0.5},
+      {"one knee bent, one straight", true, held, "", -80, 0, 0.5},
+      {"one knee bent a little, one straight", true, held, "", -50, 0, 0},
+      {"tucked", true, held, "", -120, -110, 0.25},
+      {"bent knees, no bounds", false, held, "", -43, -43, 0},
+      {"tucked, no bounds", false, held, "", -120, -120, 0},
+      {"bent knees, the motion gives no hold", true, "", "", -43, -43, 0},
+      {"tucked, the body's own motion gives no hold", true, held, ownAtOnce, -120, -120, 0},
+      {"bent knees, the body's own motion holds", true, "", ownHeld, -43, -43, 0.5},
+      {"tucked, the body's own motion holds", true, "", ownHeld, -120, -120, 0.25},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.bounds, c.treeHold, c.bodyMotion);
+    nalt::rf<nalt::Behavior> win = build();
+    nalt::rf<vorn::JointTrajectories> motion = nalt::rf_dynamic_cast<vorn::JointTrajectories>(
+        nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("backmotion"));
+    ASSERT_TRUE(motion);
+    setTorso(lying(1));
+    auto knees = [](double left, double right) {
+      return "(HJ (n llj4) (ax " + std::to_string(left) + "))(HJ (n rlj4) (ax " + std::to_string(right) +
+             "))";
+    };
+    receive(3000, "PlayOn", knees(c.leftKnee, c.rightKnee));
+    decide(win);
+    ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
+    // The knees straighten as the motion plays: the choice made at the start holds.
+    double const round = 2 + c.hold;
+    for (double at : {0.125, 0.375, 0.75, round + 0.125, round + 0.375, round + 0.75}) {
+      SCOPED_TRACE(at);
+      receive(3000 + at, "PlayOn", knees(0, 0));
+      decide(win);
+      double const into = std::max(0.0, std::fmod(at, round) - c.hold);
+      EXPECT_NEAR(-20 * into / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-9);
+    }
+    EXPECT_EQ(round, motion->getEndTime());
     TearDown();
   }
 }
