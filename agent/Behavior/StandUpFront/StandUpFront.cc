@@ -9,23 +9,6 @@
 
 namespace vorn {
 
-namespace {
-
-/// The motions in the first slot of a behaviour's step tree.
-template <class Visit>
-void forEachMotion(nalt::Behavior& behavior, Visit visit) {
-  for (nalt::rf<nalt::AST::Node> const& node : *behavior.d_tree->getChild(0)->getChild(0)) {
-    nalt::rf<nalt::BehaviorNode> child = nalt::rf_dynamic_cast<nalt::BehaviorNode>(node);
-    if (!child)
-      continue;
-    nalt::rf<JointTrajectories> motion = nalt::rf_dynamic_cast<JointTrajectories>(child->d_behavior);
-    if (motion)
-      visit(*motion);
-  }
-}
-
-} // namespace
-
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN) {
   buildStepTree({1});
@@ -74,7 +57,8 @@ std::size_t StandUpFront::addMotion(std::string const& param) {
   std::size_t number = 0;
   // A body without that motion gets 0: its own motion serves that start.
   if (!id.empty())
-    forEachMotion(*this, [&](JointTrajectories& motion) { number = motion.addMotion(id); });
+    JointTrajectories::forEachInFirstSlot(*this,
+                                          [&](JointTrajectories& motion) { number = motion.addMotion(id); });
   return number;
 }
 
@@ -94,7 +78,7 @@ bool StandUpFront::achieveGoal() {
     std::size_t const number = start == GetUp::FrontStart::Fall       ? (bent ? 0 : d_fallMotion)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion
                                                                       : 0;
-    forEachMotion(*this, [&](JointTrajectories& motion) { motion.play(number); });
+    JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
   }
   GetUp::playing(GetUp::Posture::Front);
   return Behavior::achieveGoal();
