@@ -14,6 +14,18 @@
 
 namespace vorn {
 
+namespace {
+
+/// A hold in seconds: finite and not negative.
+double checkedHold(double seconds, char const* name) {
+  if (!(seconds >= 0) || !std::isfinite(seconds))
+    throw std::runtime_error(std::string("JointTrajectories: \"") + name +
+                             "\" must be a number of seconds, 0 or more");
+  return seconds;
+}
+
+} // namespace
+
 JointTrajectories::JointTrajectories(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("JointTrajectories", id, behaviorTreeId), d_motions(1) {
   d_angles.fill(0);
@@ -32,8 +44,8 @@ JointTrajectories::JointTrajectories(std::string const& id, std::string const& b
                                d_behaviorTreeId + "' has no \"/trajectories\" parameter");
     parse(nodes.front().getContent(), getConfParam<int>("/symmetric", 0) != 0, d_motions[0].trajectories,
           d_motions[0].endTime);
-    d_motions[0].bentHold = getConfParam<double>("/benthold", 0);
-    d_motions[0].tuckedHold = getConfParam<double>("/tuckedhold", 0);
+    d_motions[0].bentHold = checkedHold(getConfParam<double>("/benthold", 0), "benthold");
+    d_motions[0].tuckedHold = checkedHold(getConfParam<double>("/tuckedhold", 0), "tuckedhold");
   }
 
   d_goals.reserve(s_joints);
@@ -54,7 +66,7 @@ JointTrajectories::Motion JointTrajectories::readOwn(std::string const& id, std:
        {std::pair("/benthold", &motion.bentHold), std::pair("/tuckedhold", &motion.tuckedHold)}) {
     nalt::XMLNodeSet node = conf.selectXPath(path + name);
     if (!node.empty())
-      *hold = nalt::Conf::readValue<double>(node.front().getContent(), 0);
+      *hold = checkedHold(nalt::Conf::readValue<double>(node.front().getContent(), 0), name + 1);
   }
   return motion;
 }

@@ -281,6 +281,19 @@ TEST_F(JointTrajectoriesTest, ConfigurationErrors) {
     EXPECT_THAT(e.what(),
                 testing::HasSubstr("'win' in behavior tree 't' has no \"/trajectories\" parameter"));
   }
+  // A hold that runs backwards would start the motion part way through.
+  for (char const* hold : {"<benthold>-1</benthold>", "<tuckedhold>-0.5</tuckedhold>"}) {
+    SCOPED_TRACE(hold);
+    TearDown();
+    start("<behavior id=\"win\" type=\"JointTrajectories\"><param><trajectories>3: 0 10;</trajectories>" +
+          std::string(hold) + "</param>" + jointSlots() + "</behavior>" + jointMovers());
+    try {
+      build();
+      ADD_FAILURE() << "built with a bad hold";
+    } catch (std::runtime_error const& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr("must be a number of seconds, 0 or more"));
+    }
+  }
 }
 
 // A body's own motion, at the top of its configuration under the behaviour's id, replaces the tree's.
