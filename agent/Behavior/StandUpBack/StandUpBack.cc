@@ -1,6 +1,5 @@
 #include "Behavior/StandUpBack/StandUpBack.hh"
 
-#include "AgentModel/AgentModel.hh"
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
 
@@ -18,8 +17,8 @@ nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, n
 }
 
 void StandUpBack::constructed() {
-  d_bentKnees = getConfParam<double>("/bentknees", NAN) * M_PI / 180;
-  d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN) * M_PI / 180;
+  d_bentKnees = getConfParam<double>("/bentknees", NAN);
+  d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN);
 }
 
 void StandUpBack::update() {
@@ -31,11 +30,8 @@ void StandUpBack::update() {
 bool StandUpBack::achieveGoal() {
   // Not started since the last reset: a get-up begins, and the legs as they are now decide.
   if (d_curStep < 0) {
-    nalt::AgentModel& body = nalt::SAgentModel::getInstance();
-    nalt::rf<nalt::Joint> left = body.getJoint(nalt::Types::LLEG4);
-    nalt::rf<nalt::Joint> right = body.getJoint(nalt::Types::RLEG4);
     // A not-a-number bound compares false.
-    double const knees = left && right ? (left->getAngle() + right->getAngle()) / 2 : 0;
+    double const knees = GetUp::kneeAngle();
     JointTrajectories::Hold const hold = knees < d_tuckedKnees ? JointTrajectories::Hold::Tucked
                                          : knees < d_bentKnees ? JointTrajectories::Hold::Bent
                                                                : JointTrajectories::Hold::None;

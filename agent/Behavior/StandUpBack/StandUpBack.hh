@@ -32,7 +32,7 @@ public:
   bool achieveGoal() override;
 
 private:
-  /// Radians; not a number: never.
+  /// Degrees, as GetUp::kneeAngle gives them; not a number: never.
   double d_bentKnees = NAN;
   double d_tuckedKnees = NAN;
 };
