@@ -20,20 +20,19 @@ void PortableParser::reset() {
   d_done = false;
   d_failed = false;
   d_state = s_initializerState;
-  if (!d_stack.empty()) {
-    // Every open list lies in the root's tree.
-    rf<Predicate> root = d_stack.front();
-    d_stack.clear();
-    d_pool.recycle(root);
-  }
+  // Every open list lies in the root's tree.
+  d_stack.clear();
+  if (d_root)
+    d_pool.recycle(d_root);
   // A failed message may leave a word behind; clearing keeps its buffer for the next one.
   d_token.clear();
-  d_stack.push_back(d_pool.make(std::move(d_token), Predicate::ANONYMOUS_LIST));
-  d_token.clear();
+  Predicate* root = d_pool.take("", 0, Predicate::ANONYMOUS_LIST);
+  d_root = root;
+  d_stack.push_back(root);
 }
 
 rf<Predicate> PortableParser::getTop() const {
-  return d_stack.empty() ? rf<Predicate>() : d_stack.back();
+  return d_stack.empty() ? rf<Predicate>() : rf<Predicate>(d_stack.back());
 }
 
 bool PortableParser::act(unsigned char b) {
@@ -84,6 +83,20 @@ bool PortableParser::parse(unsigned char const* data, std::size_t length, std::s
   for (; i < length; ++i) {
     state = &table[state->d_next * Parser::COLUMNS + data[i]];
     int action = state->d_action;
+    if (action == Parser::SKIP) {
+      // Blanks and opening parentheses: nothing to build.
+      d_token.clear();
+      word = i + 1;
+      room = s_maxWordLength;
+      continue;
+    }
+    if (action == Parser::CLOSE_LIST && d_stack.size() > 1) {
+      d_stack.pop_back();
+      d_token.clear();
+      word = i + 1;
+      room = s_maxWordLength;
+      continue;
+    }
     if (action == Parser::APPEND && i - word < room) {
       // The word's next bytes lead to the same entry: they are looked up without waiting for it.
       Parser::Entry const* row = table + state->d_next * Parser::COLUMNS;
@@ -124,14 +137,14 @@ bool PortableParser::parse(unsigned char const* data, std::size_t length, std::s
 void PortableParser::openList(char const* word, std::size_t length) {
   if (d_stack.size() > Parser::s_maxNesting)
     fail(Parser::nestingError());
-  rf<Predicate> list = d_pool.make(word, length, Predicate::NAMED_LIST);
+  Predicate* list = d_pool.take(word, length, Predicate::NAMED_LIST);
+  d_stack.back()->append(list);
   list->reserve(s_listCapacity);
-  d_stack.back()->push(list);
   d_stack.push_back(list);
 }
 
 void PortableParser::addLeaf(char const* word, std::size_t length) {
-  d_stack.back()->push(d_pool.make(word, length, Predicate::LEAF));
+  d_stack.back()->append(d_pool.take(word, length, Predicate::LEAF));
 }
 
 void PortableParser::refuse() {

@@ -75,8 +75,11 @@ private:
   bool finish();
 
   Parser::Entry const* d_state;
-  /// The open lists, the root first; room for the deepest nesting is made once.
-  std::vector<rf<Predicate>> d_stack;
+  /// The message's tree.
+  rf<Predicate> d_root;
+  /// The open lists, the root first, all of them held in d_root's tree; room for the deepest
+  /// nesting is made once.
+  std::vector<Predicate*> d_stack;
   /// The last message's tree, taken back at the reset for the next one.
   PredicatePool d_pool;
   std::string d_token;

@@ -4,6 +4,7 @@
 #include "AST/AST.hh"
 #include "Ref/Ref.hh"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -58,6 +59,8 @@ public:
   void reserve(unsigned children) { d_nodes.reserve(children); }
   /// Appends child as the last child and returns it.
   rf<Predicate> const& push(rf<Predicate> const& child);
+  /// Appends child, a predicate just made, as the last child (without a reference in between).
+  void append(Predicate* child) { d_nodes.emplace_back(child); }
 
   /// Writes the protocol text: "(name child child)", a leaf as its text, an anonymous list as
   /// its children each preceded by one blank.
@@ -70,6 +73,22 @@ public:
 private:
   // Empties predicates and fills them anew.
   friend class PredicatePool;
+
+  /// Makes a kept predicate the kind with the name name[0, length); its children are gone.
+  void renew(char const* name, std::size_t length, int type) {
+    d_type = type;
+    // Written over the old name in line: server names are a few bytes, and a kept predicate
+    // mostly serves the same place of the next message, with a name as long or longer.
+    std::size_t size = d_name.size();
+    std::size_t common = length < size ? length : size;
+    char* text = &d_name[0];
+    for (std::size_t i = 0; i < common; ++i)
+      text[i] = name[i];
+    if (length < size)
+      d_name.erase(length);
+    else if (length > size)
+      d_name.append(name + size, length - size);
+  }
 
   std::string d_name;
 };

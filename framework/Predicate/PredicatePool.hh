@@ -10,9 +10,10 @@
 
 namespace nalt {
 
-/// Emptied predicates kept for reuse: a parser that hands its last tree back before building the
-/// next one builds message after message without allocating (names and child lists keep their
-/// memory). While they wait, the kept predicates are off the live count.
+/// Predicates kept for reuse: a parser that hands its last tree back before building the next one
+/// builds message after message without allocating (names and child lists keep their memory).
+/// The pool holds every predicate it handed out since the last tree came back, in the order made,
+/// and the emptied ones after them; while they wait, the emptied ones are off the live count.
 class PredicatePool {
 public:
   /// At most this many are kept; a message of the server has a few hundred.
@@ -31,20 +32,43 @@ public:
   /// into the memory of its own).
   rf<Predicate> make(std::string&& name, int type);
   /// The same with the name name[0, length).
-  rf<Predicate> make(char const* name, std::size_t length, int type);
+  rf<Predicate> make(char const* name, std::size_t length, int type) { return take(name, length, type); }
+  /// The same, unheld: the pool's own reference aside, nobody holds it until the caller takes a
+  /// reference (beyond the pool's capacity nobody at all: the caller must).
+  Predicate* take(char const* name, std::size_t length, int type) {
+    if (d_used == d_nodes.size())
+      return makeNew(name, length, type);
+    Predicate* result = d_nodes[d_used++].get();
+    // The ones made a few calls from now: those beyond the last tree's may not have been touched
+    // for a while (a message larger than the last).
+    if (d_used + s_lookAhead < d_nodes.size()) {
+      Predicate* later = d_nodes[d_used + s_lookAhead].get();
+      __builtin_prefetch(later);
+      __builtin_prefetch(&later->d_name);
+    }
+    ++Predicate::s_predCount;
+    result->renew(name, length, type);
+    return result;
+  }
 
-  std::size_t size() const { return d_kept.size(); }
+  /// How many emptied predicates wait to be handed out.
+  std::size_t size() const { return d_nodes.size() - d_used; }
 
 private:
-  /// Keeps the children of a kept predicate that nobody else holds (to be emptied in turn) and
-  /// empties it.
-  void keepChildren(Predicate& kept);
+  /// A new predicate, held by the pool while it has room.
+  Predicate* makeNew(char const* name, std::size_t length, int type);
+  /// Empties the predicates handed out since the last tree that nobody else holds; lets go of
+  /// the others. Parents must have been made before their children.
+  void emptyHandedOut();
+  /// Keeps the predicates of a tree the pool did not make, level by level.
+  void adopt(rf<Predicate>& root);
 
-  /// How far ahead the pool asks memory for the predicates it will touch: in the queue of
-  /// recycle and among those make hands out.
+  /// How far ahead the pool asks memory for the predicates it will touch.
   static constexpr std::size_t s_lookAhead = 8;
 
-  std::vector<rf<Predicate>> d_kept;
+  /// [0, d_used) handed out since the last tree came back, in the order made; then the emptied.
+  std::vector<rf<Predicate>> d_nodes;
+  std::size_t d_used = 0;
 };
 
 } // namespace nalt
