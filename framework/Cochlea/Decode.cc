@@ -146,6 +146,17 @@ Eigen::Vector4d polarOf(Predicate const& p) {
   return v;
 }
 
+// The identifier of p's name: looked up once while the predicate's name and the Cochlea's names
+// stay (the parser builds each message from the predicates of the last, mostly in the same places).
+Cochlea::InfoID idOf(Cochlea const& cochlea, Predicate const& p) {
+  unsigned stamp = cochlea.namesStamp();
+  if (p.lookupStamp() == stamp)
+    return static_cast<Cochlea::InfoID>(p.lookupId());
+  Cochlea::InfoID id = cochlea.translateInfo(p.getName());
+  p.keepLookup(stamp, id);
+  return id;
+}
+
 bool isJoint(Cochlea::InfoID id) {
   return id >= Cochlea::iHeadJoint1 && id <= Cochlea::iRArmJoint4;
 }
@@ -156,7 +167,7 @@ template <class Visit>
 bool forEachField(Cochlea const& cochlea, Predicate const& p, Visit visit) {
   for (auto const& child : p) {
     Predicate const& field = predicateOf(child);
-    if (isList(field) && !visit(field, cochlea.translateInfo(field.getName())))
+    if (isList(field) && !visit(field, idOf(cochlea, field)))
       return false;
   }
   return true;
@@ -444,7 +455,7 @@ void Cochlea::decodeHingeJoint(Predicate const& perceptor) {
     if (!value)
       return false;
     if (k == iName)
-      joint = translateInfo(value->getName());
+      joint = idOf(*this, *value);
     else
       v[k - iAxis] = numberOf(*value);
     return true;
@@ -466,7 +477,7 @@ void Cochlea::decodeTorqueJoint(Predicate const& perceptor) {
       return true;
     Predicate const* value = valueOf(field);
     if (value)
-      joint = translateInfo(value->getName());
+      joint = idOf(*this, *value);
     return value != nullptr;
   });
   if (wellFormed && isJoint(joint))
@@ -484,7 +495,7 @@ void Cochlea::decodeUniversalJoint(Predicate const& perceptor) {
     if (!value)
       return false;
     if (k == iName)
-      joint = translateInfo(value->getName());
+      joint = idOf(*this, *value);
     else
       (k == iAxis1 || k == iRate1 ? first : second)[k == iAxis1 || k == iAxis2 ? 0 : 1] = numberOf(*value);
     return true;
@@ -515,7 +526,7 @@ void Cochlea::decodeFootForce(Predicate const& perceptor) {
       return true;
     Predicate const* value = valueOf(field);
     if (value)
-      foot = translateInfo(value->getName());
+      foot = idOf(*this, *value);
     return value != nullptr;
   });
   if (!wellFormed || (foot != iFootLeft && foot != iFootRight))

@@ -6,6 +6,7 @@
 namespace nalt {
 
 Parser::Entry Parser::s_unifiedTable[ROWS * COLUMNS];
+unsigned char Parser::s_sameWord[ROWS * COLUMNS];
 
 namespace {
 
@@ -48,6 +49,8 @@ void Parser::initialize() {
     set('\t', classes[BLANK]);
     set('\n', classes[END_OF_TEXT]);
     set(0, classes[END_OF_TEXT]);
+    for (int b = 0; b < COLUMNS; ++b)
+      s_sameWord[row * COLUMNS + b] = entries[b].d_action == APPEND && entries[b].d_next == row;
   }
 }
 

@@ -35,12 +35,15 @@ public:
 
   /// Row r, byte b is at r * COLUMNS + b.
   static Entry s_unifiedTable[ROWS * COLUMNS];
+  /// 1 where s_unifiedTable's entry appends the byte and stays in its row: the byte goes on the
+  /// word being read (row r, byte b at r * COLUMNS + b).
+  static unsigned char s_sameWord[ROWS * COLUMNS];
 
   /// Lists nested deeper than this are a parse error: server messages nest a handful of
   /// levels, and the tree code (destruction, text, searches) recurses once per level.
   static constexpr unsigned s_maxNesting = 64;
 
-  /// Builds s_unifiedTable; must have run before either parser is used.
+  /// Builds s_unifiedTable and s_sameWord; must have run before either parser is used.
   static void initialize();
 
   Parser() {}

@@ -99,10 +99,9 @@ bool PortableParser::parse(unsigned char const* data, std::size_t length, std::s
     }
     if (action == Parser::APPEND && i - word < room) {
       // The word's next bytes lead to the same entry: they are looked up without waiting for it.
-      Parser::Entry const* row = table + state->d_next * Parser::COLUMNS;
+      unsigned char const* sameWord = Parser::s_sameWord + state->d_next * Parser::COLUMNS;
       std::size_t end = std::min(length, word + room);
-      while (i + 1 < end && row[data[i + 1]].d_action == Parser::APPEND &&
-             row[data[i + 1]].d_next == state->d_next)
+      while (i + 1 < end && sameWord[data[i + 1]])
         ++i;
       continue;
     }

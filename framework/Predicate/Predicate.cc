@@ -43,6 +43,7 @@ rf<Predicate> Predicate::getChildPredicate(unsigned index) const {
 
 void Predicate::copy(Predicate const& other) {
   d_name = other.d_name;
+  d_lookupStamp = 0;
 }
 
 void Predicate::pushLeaf(unsigned value) {
@@ -147,6 +148,7 @@ std::size_t fastGeneral5(double value, char* text) {
 } // namespace
 
 void Predicate::setNumber(double value) {
+  d_lookupStamp = 0;
   // General format with precision 5 is %.5g, independent of the locale; the joint speeds of every
   // cycle take the short way.
   char text[32];

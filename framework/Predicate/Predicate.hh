@@ -38,7 +38,20 @@ public:
 
   std::string const& getName() const { return d_name; }
   /// A name with room for the new one keeps its storage.
-  void setName(std::string const& name) { d_name = name; }
+  void setName(std::string const& name) {
+    d_name = name;
+    d_lookupStamp = 0;
+  }
+
+  /// What a decoder found the name to be (an identifier of its own), kept with the stamp of the
+  /// decoder's names until the name changes: a tree built from the last one's predicates need not
+  /// be looked up again where the names stayed. Stamp 0: nothing kept.
+  unsigned lookupStamp() const { return d_lookupStamp; }
+  int lookupId() const { return d_lookupId; }
+  void keepLookup(unsigned stamp, int id) const {
+    d_lookupStamp = stamp;
+    d_lookupId = id;
+  }
 
   /// Every child of a predicate is a predicate.
   rf<Predicate> getChildPredicate(unsigned index) const;
@@ -77,12 +90,18 @@ private:
   /// Makes a kept predicate the kind with the name name[0, length); its children are gone.
   void renew(char const* name, std::size_t length, int type) {
     d_type = type;
-    // Written over the old name in line: server names are a few bytes, and a kept predicate
-    // mostly serves the same place of the next message, with a name as long or longer.
+    // Compared and written over in line: server names are a few bytes, and a kept predicate
+    // mostly serves the same place of the next message, often with the same name.
     std::size_t size = d_name.size();
     std::size_t common = length < size ? length : size;
     char* text = &d_name[0];
-    for (std::size_t i = 0; i < common; ++i)
+    std::size_t i = 0;
+    while (i < common && text[i] == name[i])
+      ++i;
+    if (i == length && length == size)
+      return;
+    d_lookupStamp = 0;
+    for (; i < common; ++i)
       text[i] = name[i];
     if (length < size)
       d_name.erase(length);
@@ -91,6 +110,8 @@ private:
   }
 
   std::string d_name;
+  mutable unsigned d_lookupStamp = 0;
+  mutable int d_lookupId = 0;
 };
 
 /// Diagnostic text: "(name child child)" with a blank after a list's name even without
