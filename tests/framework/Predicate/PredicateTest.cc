@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -214,6 +215,56 @@ TEST(PredicatePool, KeepsWhatNobodyElseHoldsUpToItsCapacity) {
     EXPECT_TRUE(leafMade->empty());
   }
   EXPECT_EQ(before, Predicate::s_predCount);
+}
+
+// A tree the pool made comes back in one pass: what nobody else holds is kept, a held predicate
+// stays whole with everything below it, and the kept ones are handed out again.
+TEST(PredicatePool, TakesBackItsOwnTreeButWhatIsHeld) {
+  struct Case {
+    std::vector<unsigned> held; // the children's indices from the root to the one held, if any
+    std::string heldText;
+    std::size_t kept;
+  };
+  // (a (b 1 2) (c (d 3)) 4): 9 predicates with the anonymous root.
+  Case const cases[] = {
+      {{}, "", 9},      {{0}, "(a (b 1 2) (c (d 3)) 4)", 1}, {{0, 0}, "(b 1 2)", 6}, {{0, 1, 0}, "(d 3)", 7},
+      {{0, 2}, "4", 8},
+  };
+  for (Case const& c : cases) {
+    int before = Predicate::s_predCount;
+    {
+      nalt::PredicatePool pool;
+      rf<Predicate> held;
+      for (int message = 0; message < 2; ++message) {
+        auto made = [&](char const* name, int type) { return pool.make(name, std::strlen(name), type); };
+        rf<Predicate> root = made("", Predicate::ANONYMOUS_LIST);
+        rf<Predicate> a = root->push(made("a", Predicate::NAMED_LIST));
+        rf<Predicate> b = a->push(made("b", Predicate::NAMED_LIST));
+        b->push(made("1", Predicate::LEAF));
+        b->push(made("2", Predicate::LEAF));
+        rf<Predicate> cList = a->push(made("c", Predicate::NAMED_LIST));
+        cList->push(made("d", Predicate::NAMED_LIST))->push(made("3", Predicate::LEAF));
+        a->push(made("4", Predicate::LEAF));
+        a = b = cList = rf<Predicate>();
+        if (message == 0 && !c.held.empty()) {
+          held = root;
+          for (unsigned index : c.held)
+            held = held->getChildPredicate(index);
+        }
+        pool.recycle(root);
+        EXPECT_FALSE(root);
+        if (message == 0) {
+          EXPECT_EQ(c.kept, pool.size()) << c.heldText;
+          EXPECT_EQ(before + static_cast<int>(9 - c.kept), Predicate::s_predCount) << c.heldText;
+        }
+      }
+      if (held) {
+        EXPECT_EQ(c.heldText, held->toString());
+      }
+      EXPECT_EQ(9u, pool.size()) << c.heldText; // the second tree made of the kept ones and new ones
+    }
+    EXPECT_EQ(before, Predicate::s_predCount) << c.heldText;
+  }
 }
 
 } // namespace
