@@ -63,6 +63,11 @@ GetUp::Posture GetUp::posture() {
   return forward < 0 ? Posture::Front : Posture::Back;
 }
 
+bool GetUp::fallingOntoSide(double up) {
+  Eigen::Matrix3d const r = torso();
+  return r(2, 2) < up && std::fabs(r(2, 0)) > 2 * std::fabs(r(2, 1));
+}
+
 double GetUp::forwardAxisUp() {
   return torso()(2, 1);
 }

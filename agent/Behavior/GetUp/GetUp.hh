@@ -21,6 +21,9 @@ struct GetUp {
   /// than 60 degrees a second (before that it is Falling): every lying pose, tilted or sitting
   /// ones too, has one get-up.
   static Posture posture();
+  /// Whether the body falls onto a side: its up axis points less than `up` up and its right axis at
+  /// least twice as far up or down as its forward axis.
+  static bool fallingOntoSide(double up);
   /// Lying face down or on the back shows in the forward axis.
   static double forwardAxisUp();
   /// Whether a body lying face down has come to rest there: flat on its front (forward axis more

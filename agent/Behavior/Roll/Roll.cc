@@ -2,6 +2,8 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Conf/Conf.hh"
+#include "Util/Util.hh"
 
 namespace vorn {
 
@@ -12,7 +14,22 @@ Roll::Roll(std::string const& id, std::string const& behaviorTreeId) : Behavior(
 Roll::~Roll() = default;
 
 nalt::ConfidenceInterval Roll::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
-  return capable(!GetUp::beforeKickOff() && GetUp::posture() == GetUp::Posture::Side);
+  GetUp::Posture const posture = GetUp::posture();
+  bool const falling =
+      d_fallingUp > 0 && posture == GetUp::Posture::Falling && GetUp::fallingOntoSide(d_fallingUp);
+  return capable(!GetUp::beforeKickOff() && (posture == GetUp::Posture::Side || falling));
+}
+
+void Roll::constructed() {
+  // Next to the motion's key frames: the body's own motion, else the behaviour's parameters.
+  JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
+    std::string const own = Util::ownMotion(motion.d_id);
+    nalt::XMLNodeSet const nodes =
+        own.empty() ? nalt::XMLNodeSet() : nalt::SConf::getInstance().selectXPath(own + "/fallingup");
+    d_fallingUp = own.empty()     ? motion.getConfParam<double>("/fallingup", d_fallingUp)
+                  : nodes.empty() ? d_fallingUp
+                                  : nalt::Conf::readValue(nodes.front().getContent(), d_fallingUp);
+  });
 }
 
 bool Roll::achieveGoal() {

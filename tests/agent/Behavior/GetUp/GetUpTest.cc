@@ -532,4 +532,73 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
   }
 }
 
+/// "roll" over "rollmotion", which may give "fallingup" among its parameters or in the body's own
+/// motion of that id.
+class FallingRollTest : public testsupport::JointFixture {
+protected:
+  void start(std::string const& treeParam, std::string const& bodyMotion) {
+    std::string body;
+    if (!bodyMotion.empty())
+      body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>" + bodyMotion;
+    std::string const xml =
+        "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
+        "<behavior refid=\"roll\" commit=\"1\" scicc=\"1\"/></slot></behavior>"
+        "<behavior id=\"roll\" type=\"Roll\"><slot index=\"0-0\"><behavior refid=\"rollmotion\" "
+        "commit=\"1\"/></slot></behavior><behavior id=\"rollmotion\" type=\"JointTrajectories\"><param>" +
+        treeParam +
+        "<trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></param>"
+        "<slot index=\"0-2\"><behavior refid=\"pid2\"/></slot></behavior>" +
+        jointMovers();
+    JointFixture::start(xml, body);
+  }
+};
+
+// A motion that gives "fallingup" starts while the body still falls onto a side, once the up axis
+// points less than that far up; a fall more forward or backward than sideways, or one still above
+// it, waits as before, and without it every fall waits until the body lies.
+TEST_F(FallingRollTest, StartsWhileFallingOntoASideBelowTheMotionsUpAxis) {
+  char const* const tree = "<fallingup>0.6</fallingup>";
+  char const* const own =
+      "<motion id=\"rollmotion\"><fallingup>0.6</fallingup><trajectories>2: 0 0, 1 -20; 22: 2;"
+      "</trajectories></motion>";
+  struct Case {
+    char const* what;
+    char const* treeParam;
+    char const* bodyMotion;
+    Eigen::Matrix3d torso;
+    bool roll;
+  } const cases[] = {
+      {"onto the right side, up axis 0.53", tree, "", tilted(-0.85, 0), true},
+      {"onto the left side, up axis 0.53", tree, "", tilted(0.85, 0), true},
+      {"onto the right side, up axis 0.53, the body's own motion", "", own, tilted(-0.85, 0), true},
+      {"the body's own motion without it, the tree's ignored", tree,
+       "<motion id=\"rollmotion\"><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>",
+       tilted(-0.85, 0), false},
+      {"onto a side, up axis 0.70", tree, "", tilted(-0.71, 0), false},
+      {"sideways and forward alike", tree, "", tilted(-0.6, -0.55), false},
+      {"onto a side, without it", "", "", tilted(-0.85, 0), false},
+      {"tumbling head down onto a side, without it", "", "",
+       Eigen::Quaterniond::FromTwoVectors(Eigen::Vector3d(0.8, 0.3, -0.52).normalized(),
+                                          Eigen::Vector3d::UnitZ())
+           .toRotationMatrix(),
+       false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.treeParam, c.bodyMotion);
+    build();
+    nalt::rf<nalt::Behavior> roll = nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("roll");
+    auto capable = [&] {
+      return roll->getCapability(roll->getCurrentState(), new nalt::StateNode()).isCapable();
+    };
+    setTorso(c.torso);
+    // Turning fast: the body is still falling.
+    receive(4.0, "PlayOn", "(GYR (n torso) (rt 200 0 0))");
+    EXPECT_EQ(c.roll, capable());
+    receive(4.5, "BeforeKickOff", "(GYR (n torso) (rt 200 0 0))");
+    EXPECT_FALSE(capable());
+    TearDown();
+  }
+}
+
 } // namespace
