@@ -71,8 +71,17 @@ JointTrajectories::Motion JointTrajectories::readOwn(std::string const& id, std:
   return motion;
 }
 
+std::string JointTrajectories::motionPath(std::string const& id, std::string const& tree) {
+  std::string const own = Util::ownMotion(id);
+  if (!own.empty() || id.find('\'') != std::string::npos || tree.find('\'') != std::string::npos)
+    return own;
+  std::string const shared =
+      "/conf/behavior-tree[@id='" + tree + "']/behaviors/behavior[@id='" + id + "'][1]/param";
+  return nalt::SConf::getInstance().selectXPath(shared + "/trajectories").empty() ? "" : shared;
+}
+
 std::size_t JointTrajectories::addMotion(std::string const& id) {
-  std::string const path = Util::ownMotion(id);
+  std::string const path = motionPath(id, d_behaviorTreeId);
   if (path.empty())
     return 0;
   d_motions.push_back(readOwn(id, path));

@@ -73,9 +73,13 @@ public:
   bool isMirrored() const { return d_mirrored; }
 
   /// Takes in the motion "/conf/motion" with this id from the body's configuration as one more that
-  /// this behaviour can play, and returns its number for play(); 0, its own motion, when the body
-  /// has none of that id. Text that does not read throws as the constructor does.
+  /// this behaviour can play, or else the parameters of the behaviour of that id in this tree (one
+  /// shared by the bodies without their own), and returns its number for play(); 0, its own motion,
+  /// when there is neither. Text that does not read throws as the constructor does.
   std::size_t addMotion(std::string const& id);
+  /// Where addMotion reads the motion `id` for the tree `tree`: the body's own, else the tree's
+  /// behaviour's parameters (holding "trajectories"); empty where there is neither.
+  static std::string motionPath(std::string const& id, std::string const& tree);
   /// Plays motion `number` (0: its own; others as addMotion numbered them; any other: its own). The
   /// key times count from the start of the step, so a parent chooses before the motion starts.
   void play(std::size_t number) { d_playing = number < d_motions.size() ? number : 0; }

@@ -3,14 +3,14 @@
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
 #include "Conf/Conf.hh"
-#include "Util/Util.hh"
 
 #include <cmath>
 
 namespace vorn {
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
-    : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN) {
+    : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
+      d_straightKnees(NAN) {
   buildStepTree({1});
 }
 
@@ -42,7 +42,9 @@ void StandUpFront::constructed() {
   d_foldMotion = addMotion("/foldmotion");
   // The wait and the knees belong to the body's motion after a fall, next to its key frames.
   std::string const fall =
-      d_fallMotion != 0 ? Util::ownMotion(getConfParam<std::string>("/fallmotion", "")) : "";
+      d_fallMotion != 0
+          ? JointTrajectories::motionPath(getConfParam<std::string>("/fallmotion", ""), d_behaviorTreeId)
+          : "";
   auto read = [&](char const* child, double def) {
     nalt::XMLNodeSet const nodes =
         fall.empty() ? nalt::XMLNodeSet() : nalt::SConf::getInstance().selectXPath(fall + "/" + child);
@@ -50,6 +52,7 @@ void StandUpFront::constructed() {
   };
   d_settle = read("settle", 0.0);
   d_bentKnees = read("bentknees", NAN);
+  d_straightKnees = read("straightknees", NAN);
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -73,9 +76,11 @@ bool StandUpFront::achieveGoal() {
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's.
   if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0)) {
     GetUp::FrontStart const start = GetUp::frontStart();
-    // Fallen with the knees bent (as from the gait's stance) the motion after a fall may not serve.
-    bool const bent = GetUp::kneeAngle() < d_bentKnees;
-    std::size_t const number = start == GetUp::FrontStart::Fall       ? (bent ? 0 : d_fallMotion)
+    // A motion after a fall may serve falls from straight legs only, or from bent knees only (the
+    // gait's stance).
+    double const knees = GetUp::kneeAngle();
+    bool const served = !(knees < d_bentKnees) && !(knees > d_straightKnees);
+    std::size_t const number = start == GetUp::FrontStart::Fall       ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion
                                                                       : 0;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });

@@ -15,8 +15,9 @@ namespace vorn {
 ///
 /// The same motion finishes the rise the back get-up's fold or the roll handed over, and plays again
 /// where a front get-up left the robot lying (GetUp::frontStart). A body that needs another one after a
-/// fall has it in its configuration as "/conf/motion" with the id given in the parameter "/fallmotion":
-/// a get-up that starts from a fall plays that one. Likewise "/foldmotion" names the one played from
+/// fall has it in its configuration as "/conf/motion" with the id given in the parameter "/fallmotion"
+/// (bodies without one: the tree's behaviour of that id, where it has one): a get-up that starts
+/// from a fall plays that one. Likewise "/foldmotion" names the one played from
 /// the back get-up's fold. Without them, every start plays the slot's motion.
 ///
 /// A body's motion after a fall with a child "settle" (seconds) holds that get-up back until the body
@@ -24,7 +25,8 @@ namespace vorn {
 /// lying: a slow lean past 37 degrees counts as lying before the body has landed, and a motion timed
 /// from the landing goes wrong started there. Without it the get-up starts at once. One with a child
 /// "bentknees" (degrees) serves only falls with the knees straighter than that (GetUp::kneeAngle):
-/// from a fall with them bent further the slot's motion plays.
+/// from a fall with them bent further the slot's motion plays; one with "straightknees" (degrees) serves
+/// only falls with the knees bent further than that.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -56,6 +58,8 @@ private:
   double d_waitingSince;
   /// The knee angle, degrees, below which a fall gets the slot's motion; not a number: none.
   double d_bentKnees;
+  /// The knee angle, degrees, above which a fall gets the slot's motion; not a number: none.
+  double d_straightKnees;
 };
 
 } // namespace vorn

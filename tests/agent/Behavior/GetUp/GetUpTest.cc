@@ -197,8 +197,9 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
 /// the get-ups, as the gait does.
 class FrontStartTest : public testsupport::JointFixture {
 protected:
-  /// `bodyMotions`: which of "fall" and "fold" the body has; `fallChildren`: more children of the
-  /// motion after a fall ("settle", "bentknees").
+  /// `bodyMotions`: which of "fall" and "fold" the body has, and "tree" where the tree holds a
+  /// motion after a fall; `fallChildren`: more children of the motion after a fall ("settle",
+  /// "bentknees", "straightknees"; the tree's where the body has none).
   void start(std::string const& bodyMotions, std::string const& fallChildren = "") {
     std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
     for (char const* kind : {"fall:8", "fold:3"}) {
@@ -208,6 +209,8 @@ protected:
         body += "<motion id=\"front." + name + "\">" + more + "<symmetric>0</symmetric><trajectories>" +
                 (std::strchr(kind, ':') + 1) + ": 0 0, 1 -20; 22: 2;</trajectories></motion>";
     }
+    // "tree": the tree holds a motion after a fall (joint 9 moves) for bodies without their own.
+    bool const shared = bodyMotions.find("tree") != std::string::npos;
     std::string xml = "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
                       "<behavior refid=\"front\" commit=\"1\" scicc=\"1\"/>"
                       "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/>"
@@ -222,7 +225,11 @@ protected:
         "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
         "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
         "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot>"
-        "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot></behavior>";
+        "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot>"
+        "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot></behavior>";
+    if (shared)
+      xml += "<behavior id=\"front.fall\" type=\"JointTrajectories\"><param>" + fallChildren +
+             "<trajectories>9: 0 0, 1 -20; 22: 2;</trajectories></param></behavior>";
     for (char const* getUp : {"back:StandUpBack", "roll:Roll"}) {
       std::string id(getUp, std::strchr(getUp, ':'));
       xml += "<behavior id=\"" + id + "\" type=\"" + std::string(std::strchr(getUp, ':') + 1) +
@@ -401,28 +408,48 @@ TEST_F(FrontStartTest, MotionAfterAFallWaitsForTheBodyToRest) {
 }
 
 // A body whose motion after a fall names a knee angle plays it only after a fall with the knees
-// straighter than that (as the trials tip the robot); fallen from the gait's bent stance the slot's
-// motion plays. Other starts keep their motions.
+// straighter than that (as the trials tip the robot; "bentknees") or only after one with them bent
+// further ("straightknees"; as from the gait's bent stance); other falls get the slot's motion. Other
+// starts keep their motions.
 TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
-  enum Moves { Own = nalt::Types::LLEG1, Fold = nalt::Types::LLEG2, Fall = nalt::Types::RLEG1 };
+  enum Moves {
+    Own = nalt::Types::LLEG1,
+    Fold = nalt::Types::LLEG2,
+    Fall = nalt::Types::RLEG1,
+    Shared = nalt::Types::RLEG2
+  };
   struct Case {
     char const* what;
     char const* fallChildren;
     bool afterBack;
     double knees; // degrees
     Moves moves;
+    char const* motions = "fall fold";
   } const cases[] = {
       {"straight knees", "<bentknees>-20</bentknees>", false, 0, Fall},
       {"knees bent less than named", "<bentknees>-20</bentknees>", false, -15, Fall},
       {"knees bent as the gait stands", "<bentknees>-20</bentknees>", false, -43, Own},
       {"knees bent, no angle named", "", false, -43, Fall},
       {"knees bent, from the back get-up's fold", "<bentknees>-20</bentknees>", true, -43, Fold},
+      {"knees bent as the gait stands, a motion for bent knees", "<straightknees>-20</straightknees>", false,
+       -43, Fall},
+      {"straight knees, a motion for bent knees", "<straightknees>-20</straightknees>", false, 0, Own},
+      {"knees bent less than named, a motion for bent knees", "<straightknees>-20</straightknees>", false,
+       -15, Own},
+      {"straight knees, a motion for bent knees, from the back get-up's fold",
+       "<straightknees>-20</straightknees>", true, 0, Fold},
+      {"the tree's motion, knees bent", "<straightknees>-20</straightknees>", false, -43, Shared,
+       "tree fold"},
+      {"the tree's motion, straight knees", "<straightknees>-20</straightknees>", false, 0, Own, "tree fold"},
+      {"the tree's motion, after the back get-up's fold", "<straightknees>-20</straightknees>", true, -43,
+       Fold, "tree fold"},
+      {"the body's own motion before the tree's", "", false, -43, Fall, "tree fall fold"},
   };
   double base = 9000;
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start("fall fold", c.fallChildren);
+    start(c.motions, c.fallChildren);
     nalt::rf<nalt::Behavior> win = build();
     std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
                               std::to_string(c.knees) + "))";
@@ -440,7 +467,7 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
     decideAt(faceDownAt, lying(-1));
     ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
     std::array<double, nalt::Types::NJOINTS> speeds = decideAt(faceDownAt + 0.5, lying(-1));
-    for (Moves joint : {Own, Fold, Fall}) {
+    for (Moves joint : {Own, Fold, Fall, Shared}) {
       if (joint == c.moves)
         EXPECT_LT(speeds[joint], 0) << "joint " << joint;
       else
