@@ -25,6 +25,57 @@ double const aliveBound = 3;
 
 double const uncertain = 30;
 
+// Within this much of the view's edge (radians) the cone is told by the angles themselves.
+double const edgeMargin = 1e-6;
+double const cosInsideEdge = std::cos(viewAngle - edgeMargin);
+double const cosOutsideEdge = std::cos(viewAngle + edgeMargin);
+
+// Where a direction lies by its angle to the gaze, measured along one axis of the view.
+enum class ViewSide { Inside, Outside, Unsure };
+
+// From the cosine of the angle between two directions (their dot product over the square root of
+// the product of their squared lengths): within the view's half opening, beyond it, or too near its
+// edge (or too long, short or not finite) for the cosine to tell it the way the angles' arc
+// tangents do. No arc tangent is taken.
+ViewSide sideOf(double dot, double squaredLengths) {
+  if (!(squaredLengths > 1e-200 && squaredLengths < 1e200))
+    return ViewSide::Unsure;
+  if (dot <= 0)
+    return ViewSide::Outside;
+  double squaredDot = dot * dot;
+  if (squaredDot < cosOutsideEdge * cosOutsideEdge * squaredLengths)
+    return ViewSide::Outside;
+  if (squaredDot > cosInsideEdge * cosInsideEdge * squaredLengths)
+    return ViewSide::Inside;
+  return ViewSide::Unsure;
+}
+
+// Whether `toward` lies within viewAngle of the gaze in azimuth and in elevation, as
+// Math::azimuthOf and Math::elevationOf tell it; `gaze` holds those of `gazeDirection`. Most
+// objects are told by the cosines alone: the azimuths' difference is never less than the angle
+// between the horizontal directions (and equals it while both point forward, y > 0), the
+// elevations' difference is the angle between the directions in their vertical planes.
+bool inView(Eigen::Vector3d const& toward, Eigen::Vector3d const& gazeDirection,
+            Eigen::Vector3d const& gaze) {
+  double const flatToward = toward.x() * toward.x() + toward.y() * toward.y();
+  double const flatGaze = gazeDirection.x() * gazeDirection.x() + gazeDirection.y() * gazeDirection.y();
+  ViewSide azimuth =
+      sideOf(toward.x() * gazeDirection.x() + toward.y() * gazeDirection.y(), flatToward * flatGaze);
+  if (azimuth == ViewSide::Inside && !(toward.y() > 0 && gazeDirection.y() > 0))
+    azimuth = ViewSide::Unsure;
+  if (azimuth == ViewSide::Outside)
+    return false;
+  if (azimuth == ViewSide::Unsure && !(std::abs(Math::azimuthOf(toward) - gaze(1)) < viewAngle))
+    return false;
+  double const fullToward = flatToward + toward.z() * toward.z();
+  double const fullGaze = flatGaze + gazeDirection.z() * gazeDirection.z();
+  ViewSide elevation = sideOf(std::sqrt(flatToward) * std::sqrt(flatGaze) + toward.z() * gazeDirection.z(),
+                              fullToward * fullGaze);
+  if (elevation != ViewSide::Unsure)
+    return elevation == ViewSide::Inside;
+  return std::abs(Math::elevationOf(toward) - gaze(2)) < viewAngle;
+}
+
 // Made once: assigned to a covariance of dynamic size, the scaled identity was worked out element
 // by element, twice for every object in view that went unseen.
 NormalDistribution::Matrix6d const uncertainCovariance = uncertain * NormalDistribution::Matrix6d::Identity();
@@ -102,7 +153,8 @@ void KalmanLocalizer::globalToLocal() {
 
   Eigen::Affine3d const W = d_localTransformation * inverse;
   Eigen::Matrix3d const rot = W.linear();
-  Eigen::Vector3d const gaze = Math::cartesianToPolar(d_localTransformation.linear() * head.linear().col(1));
+  Eigen::Vector3d const gazeDirection = d_localTransformation.linear() * head.linear().col(1);
+  Eigen::Vector3d const gaze = Math::cartesianToPolar(gazeDirection);
 
   for (auto const& object : d_objects) {
     NormalDistribution& global = gaussianOf(object->globalDistribution);
@@ -123,8 +175,7 @@ void KalmanLocalizer::globalToLocal() {
     if (!object->visible) {
       // The elevation only for what lies within the view's breadth: most of the field does not.
       Eigen::Vector3d const toward = Eigen::Vector3d(localMu.head<3>()) - head.translation();
-      if (std::abs(Math::azimuthOf(toward) - gaze(1)) < viewAngle &&
-          std::abs(Math::elevationOf(toward) - gaze(2)) < viewAngle) {
+      if (inView(toward, gazeDirection, gaze)) {
         global.setCovariance(uncertainCovariance);
         local.setCovariance(uncertainCovariance);
       }

@@ -32,16 +32,23 @@ Cochlea::InfoID bodyPartSlot(PlayerInfo const& player, int part) {
   return static_cast<Cochlea::InfoID>(first + player.unum - 1);
 }
 
-// The flag's polar value averaged with the seen line end points near it.
-Eigen::Vector3d averageWithLineEnds(Eigen::Vector3d const& flag, Cochlea::LinePoints const& ends) {
+// The flag's polar value averaged with the seen line end points near it. The lines' end points
+// in order, each with the cartesian point the Cochlea made of it once: converting every end point
+// again for every flag in view was the cycle's largest share of sines and cosines.
+Eigen::Vector3d averageWithLineEnds(Eigen::Vector3d const& flag, Cochlea::VisibleLines const& lines) {
   Eigen::Vector3d f = Math::polarToCartesian(flag);
   Eigen::Vector3d sum = flag;
   int counted = 0;
-  for (auto const& end : ends)
-    if ((Math::polarToCartesian(end) - f).norm() < flagLineDistance) {
-      sum += end;
+  auto add = [&](Eigen::Vector3d const& polar, Eigen::Vector3d const& cartesian) {
+    if ((cartesian - f).norm() < flagLineDistance) {
+      sum += polar;
       ++counted;
     }
+  };
+  for (auto const& line : lines) {
+    add(line.polar1, line.cartesian1);
+    add(line.polar2, line.cartesian2);
+  }
   return sum / (counted + 1);
 }
 
@@ -88,7 +95,7 @@ void KalmanLocalizer::updateRaw() {
 
     Eigen::Vector3d s = cochlea.getInfo(infoId).head<3>();
     if (object->isFlag)
-      s = averageWithLineEnds(s, cochlea.getLinePoints());
+      s = averageWithLineEnds(s, cochlea.getLines());
     Eigen::Vector3d p = head * Math::polarToCartesian(s);
 
     Eigen::Vector3d noisy(s(0) + s(0) * distanceNoise, s(1) + horizontalNoise, s(2) + verticalNoise);
