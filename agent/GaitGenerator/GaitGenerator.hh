@@ -4,6 +4,7 @@
 #include "Conf/Conf.hh"
 #include "Ref/Ref.hh"
 #include "Types/Types.hh"
+#include "Util/Util.hh"
 
 #include <Eigen/Core>
 #include <string>
@@ -66,12 +67,18 @@ public:
   /// This cycle's outputs for the request.
   virtual void generate(GaitParams const* params) = 0;
 
-  /// The number held by "/conf/gaitgenerator[@id='<id>']" + name (names begin with "/"); def when
-  /// the element is absent or does not read as a T.
+  /// The number held by "/conf/gaitgenerator[@id='<id>']" + name (names begin with "/"), or by the
+  /// body's own numbers for the gait where it has them (Util::ownMotion of the id: a body's motions
+  /// file, as for kicks); def when neither holds it or it does not read as a T.
   template <class T>
   T getConfParam(std::string const& name, T def) const {
-    nalt::XMLNodeSet nodes =
-        nalt::SConf::getInstance().selectXPath("/conf/gaitgenerator[@id='" + d_id + "']" + name);
+    nalt::Conf const& conf = nalt::SConf::getInstance();
+    std::string const own = Util::ownMotion(d_id);
+    nalt::XMLNodeSet nodes;
+    if (!own.empty())
+      nodes = conf.selectXPath(own + name);
+    if (nodes.empty())
+      nodes = conf.selectXPath("/conf/gaitgenerator[@id='" + d_id + "']" + name);
     if (nodes.empty())
       return def;
     return nalt::Conf::readValue(nodes.front().getContent(), def);

@@ -47,6 +47,7 @@ void IKLocusGaitGenerator::readParameters() {
   d_stopDistance = getConfParam("/stopdistance", 0.1);
   d_turnSlowdown = getConfParam("/turnslowdown", 0.0);
   d_backwardShare = getConfParam("/backwardshare", 1.0);
+  d_stepShrink = getConfParam("/stepshrink", 0.0);
 
   std::string where = "(IKLocusGenerator) /conf/gaitgenerator[@id='" + d_id + "']";
   // Both divide the clock's step.
@@ -66,6 +67,8 @@ void IKLocusGaitGenerator::readParameters() {
     throw std::runtime_error(where + "/turnslowdown must be between 0 and 1");
   if (!(d_backwardShare >= 0 && d_backwardShare <= 1))
     throw std::runtime_error(where + "/backwardshare must be between 0 and 1");
+  if (!(d_stepShrink >= 0 && d_stepShrink <= 1))
+    throw std::runtime_error(where + "/stepshrink must be between 0 and 1");
 }
 
 void IKLocusGaitGenerator::readBody() {
@@ -125,6 +128,7 @@ void IKLocusGaitGenerator::resetGait() {
   d_phase = 0;
   d_speed = 0;
   d_step.height = d_step.side = d_step.length = 0;
+  d_forward = 0;
   d_step.turn = d_step.hipYawPitch = 0;
   d_step.direction = d_step.faceDir = Eigen::Vector3d(0, 1, 0);
   // Standing still: the feet start where they end, at the neutral position.

@@ -88,7 +88,9 @@ public:
   void updateSpeed();
 
   /// Walks toward the target, slowing down from "/slowdowndistance" (0.3 m) before it to a stand at
-  /// "/stopdistance" (0.1 m) before it.
+  /// "/stopdistance" (0.1 m) before it. With "/stepshrink" above 0 the speed falls by at most that
+  /// much from one step to the next (of the last step's forward part): a walk handed a near target
+  /// while striding out runs on past it, and stands only once its steps are short.
   void walk(GaitParams const* params);
   /// As walk without the slow-down near the target: the agent never stops while dribbling.
   void dribble(GaitParams const* params);
@@ -119,6 +121,8 @@ public:
   nalt::Types::Side getSwingFoot() const { return d_phase < M_PI ? nalt::Types::LEFT : nalt::Types::RIGHT; }
   /// Speed factor in [0, 1] (below 0 right after a walk stopped at its target).
   double getSpeed() const { return d_speed; }
+  /// The last planned step's speed times its walking direction's forward share; 0 standing.
+  double getForward() const { return d_forward; }
   Step const& getStep() const { return d_step; }
   std::vector<Kick> const& getKicks() const { return d_kicks; }
   /// The ankle positions of the last locus cycle, each in its own hip's frame.
@@ -146,8 +150,13 @@ private:
   /// Metres: straight behind the ball both feet's kicks are about as near, and the nearer one
   /// changes with every glimpse of the ball.
   static constexpr double s_kickKeepMargin = 0.04;
-  /// Ramps, advances the phase and plans at a new half cycle toward dir; then the locus.
-  void walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face);
+  /// Ramps, advances the phase and plans at a new half cycle toward dir; then the locus. spreadStop:
+  /// the planned step obeys "/stepshrink".
+  void walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face, bool spreadStop = false);
+  /// Raises the planned step's speed to lastForward less "/stepshrink" (at most 1).
+  void limitShrink(double lastForward);
+  /// The step's height, side and length from the speed and the walking direction.
+  void sizeStep();
 
   // Parameters (lengths in metres, angles in radians).
   double d_ellipseHeight;
@@ -170,10 +179,17 @@ private:
   double d_turnSlowdown;
   /// The share of a forward step's length a backward step makes.
   double d_backwardShare;
+  /// The most the walk's speed may fall below the last step's forward part in one step; 0: no limit.
+  double d_stepShrink;
 
   // State.
   double d_phase;
   double d_speed;
+  /// The last planned step's forward part: its speed times the walking direction's forward share;
+  /// 0 standing.
+  double d_forward = 0;
+  /// The walk spreads its stop ("/stepshrink" above 0): the lean follows the step being made.
+  bool d_spreadStop = false;
   int d_halfCycle;
   Step d_step;
   std::vector<Kick> d_kicks;

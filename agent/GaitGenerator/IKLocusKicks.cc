@@ -126,6 +126,7 @@ void IKLocusGaitGenerator::kick(GaitParams const* params) {
   // A request without a direction kicks straight ahead.
   Eigen::Vector3d wanted = Util::normalizedOr(params->params.head<3>());
   updateSpeed();
+  d_spreadStop = false;
   int previous = d_halfCycle;
   updatePhase();
   d_halfCycle = d_phase < M_PI ? 0 : 1;

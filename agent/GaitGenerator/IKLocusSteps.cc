@@ -18,10 +18,15 @@ void IKLocusGaitGenerator::walk(GaitParams const* params) {
   updateSpeed();
   d_speed = std::min((d - d_stopDistance) / (d_slowDownDistance - d_stopDistance), d_speed);
   if (d_speed <= 0) {
-    stand();
-    return;
+    // A robot still striding out runs on past its target and comes back rather than standing
+    // from a long step.
+    if (!(d_stepShrink > 0 && d_forward > d_stepShrink)) {
+      stand();
+      return;
+    }
+    d_speed = 0;
   }
-  walkToward(Util::normalizedOr(target), face);
+  walkToward(Util::normalizedOr(target, Util::normalizedOr(d_step.direction)), face, true);
 }
 
 void IKLocusGaitGenerator::dribble(GaitParams const* params) {
@@ -32,12 +37,17 @@ void IKLocusGaitGenerator::dribble(GaitParams const* params) {
   walkToward(Util::normalizedOr(target, Util::normalizedOr(d_step.direction)), face);
 }
 
-void IKLocusGaitGenerator::walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face) {
+void IKLocusGaitGenerator::walkToward(Eigen::Vector3d const& dir, Eigen::Vector3d const& face,
+                                      bool spreadStop) {
   int previous = d_halfCycle;
+  double const lastForward = d_forward;
+  d_spreadStop = spreadStop && d_stepShrink > 0;
   updatePhase();
   d_halfCycle = d_phase < M_PI ? 0 : 1;
   if (d_halfCycle != previous) {
     determineNextStep(dir, face);
+    if (spreadStop)
+      limitShrink(lastForward);
     determineSwingFootEnd();
   }
   setOutputs(doStep(), currentJointAngles(), 1.0);
@@ -48,6 +58,27 @@ void IKLocusGaitGenerator::stand() {
   setOutputs(d_standAngles, currentJointAngles(), 0.1);
   d_phase = 2 * M_PI;
   d_step.leftEnd = d_step.rightEnd = neutral();
+  d_forward = 0;
+  d_spreadStop = false;
+}
+
+void IKLocusGaitGenerator::limitShrink(double lastForward) {
+  // A step cut short at once under a robot moving at full speed tipped it onto its front: the speed
+  // may fall by at most "/stepshrink" of the last step's forward part.
+  double const least = lastForward - d_stepShrink;
+  if (!(d_stepShrink > 0) || d_speed >= least)
+    return;
+  d_speed = std::min(least, 1.0);
+  sizeStep();
+}
+
+void IKLocusGaitGenerator::sizeStep() {
+  d_step.height = d_speed * d_ellipseHeight;
+  d_step.side = d_sideWidth * d_speed * d_step.direction.x();
+  d_step.length = d_ellipseLength * d_speed * d_step.direction.y();
+  if (d_step.length < 0)
+    d_step.length *= d_backwardShare;
+  d_forward = d_speed * d_step.direction.y();
 }
 
 void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::Vector3d const& face) {
@@ -68,11 +99,7 @@ void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::
     double const share = std::max(0.0, 2 * std::abs(d_step.turn) / d_maxTurnAngle - 1);
     d_speed = std::min(d_speed, 1 - d_turnSlowdown * share * share);
   }
-  d_step.height = d_speed * d_ellipseHeight;
-  d_step.side = d_sideWidth * d_speed * d_step.direction.x();
-  d_step.length = d_ellipseLength * d_speed * d_step.direction.y();
-  if (d_step.length < 0)
-    d_step.length *= d_backwardShare;
+  sizeStep();
   d_step.zBase = d_offsetZ;
   d_step.leftStart = d_step.leftEnd;
   d_step.rightStart = d_step.rightEnd;
@@ -130,8 +157,12 @@ GaitGenerator::JointValues IKLocusGaitGenerator::doStep() {
   Util::LegAngles right = Util::jointAnglesForAnklePos(d_rightAnkle, Types::RIGHT, h);
   left(0) = right(0) = h;
   fillJointAngles(angles, left, right);
-  // The torso leans into the walk, the more the faster it goes forward.
-  double lean = d_leanFix + d_speed * d_step.direction.y() * d_leanVel;
+  // The torso leans into the walk, the more the faster it goes forward; while a stop is spread
+  // over steps, as far as the step being made carries it (not the slower speed already asked for).
+  double forward = d_speed * d_step.direction.y();
+  if (d_spreadStop)
+    forward = std::max(forward, d_forward);
+  double lean = d_leanFix + forward * d_leanVel;
   angles(Types::LLEG2) += lean;
   angles(Types::RLEG2) += lean;
   angles(Types::LARM1) = angles(Types::RARM1) = -M_PI / 2;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using nalt::Types;
 using testsupport::GaitScene;
@@ -89,6 +90,19 @@ TEST_F(IKLocus, ABodysOwnNumbersForAKickReplaceTheTables) {
   EXPECT_EQ(0.4, gait.getKicks()[1].minSpeed);
 }
 
+// A body's own numbers for the gait (a motion of the gait's id, as its motions file gives them)
+// replace the shared element's; the rest holds.
+TEST_F(IKLocus, ABodysOwnNumbersForTheGaitReplaceTheShared) {
+  scene.configure(GaitScene::gait("iklocus", "<offsety>-0.02</offsety><period>0.4</period>"),
+                  GaitScene::defaultKicks(), "<motion id='g'><period>0.8</period></motion>");
+  testing::internal::CaptureStdout();
+  IKLocusGaitGenerator gait("g");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Eigen::Vector3d(0, -0.02, -0.2), gait.neutral());
+  step(scene, gait, farAhead);
+  EXPECT_NEAR(M_PI / 20, gait.getPhase(), 1e-12); // the body's period of 0.8 s
+}
+
 TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
   std::string const right = GaitScene::kick("r", "right", "0 1", "0 -0.2", "0 0", "0 0");
   struct Case {
@@ -103,6 +117,8 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<turnslowdown>-0.1</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
       {"<turnslowdown>1.5</turnslowdown>", "", "/turnslowdown must be between 0 and 1"},
       {"<backwardshare>1.5</backwardshare>", "", "/backwardshare must be between 0 and 1"},
+      {"<stepshrink>-0.1</stepshrink>", "", "/stepshrink must be between 0 and 1"},
+      {"<stepshrink>1.5</stepshrink>", "", "/stepshrink must be between 0 and 1"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
       {"",
@@ -310,6 +326,47 @@ TEST_F(IKLocus, TurningHardSlowsTheWalkAndBackwardStepsAreShorter) {
   ASSERT_EQ(1.0, gait.getSpeed());
   EXPECT_LT(gait.getStep().direction.y(), 0);
   EXPECT_NEAR(0.5 * 0.06 * gait.getStep().direction.y(), gait.getStep().length, 1e-9);
+}
+
+// Handed a near target at full speed, the walk's step shrinks by at most "/stepshrink" of a full
+// step each step; one within the stop distance it runs on past, standing once the steps are short.
+TEST_F(IKLocus, AWalkHandedANearTargetAtFullSpeedShrinksItsStepsByAtMostTheConfiguredShare) {
+  struct Case {
+    char const* shrink;
+    double ahead;
+    /// The forward part (of a full step) of each step planned after the hand-over; then it stands.
+    std::vector<double> steps;
+  } const cases[] = {
+      {"0", 0.2, {0.5, 0.5, 0.5}},     // no limit: at once the distance's speed
+      {"0.25", 0.2, {0.75, 0.5, 0.5}}, // down to the distance's speed a quarter a step
+      {"0", 0.05, {}},                 // within the stop distance: stands at once
+      {"0.25", 0.05, {0.75, 0.5, 0.25}},
+  };
+  for (Case const& c : cases) {
+    scene.configure(GaitScene::gait("iklocus", std::string("<stepshrink>") + c.shrink + "</stepshrink>"),
+                    GaitScene::defaultKicks());
+    IKLocusGaitGenerator gait("g");
+    for (int k = 0; k < 50; ++k)
+      step(scene, gait, farAhead);
+    ASSERT_TRUE(scene.untilPlanned(gait, farAhead, 0));
+    ASSERT_EQ(1.0, gait.getSpeed());
+    GaitParams const near = GaitParams::walk({0, c.ahead, 0}, {0, 1, 0});
+    std::vector<double> steps;
+    for (int half = 1; steps.size() < c.steps.size() + 1; half = 1 - half) {
+      if (!scene.untilPlanned(gait, near, half))
+        break;
+      steps.push_back(gait.getStep().length / 0.06);
+    }
+    ASSERT_GE(steps.size(), c.steps.size()) << c.shrink << " " << c.ahead;
+    for (std::size_t i = 0; i < c.steps.size(); ++i)
+      EXPECT_NEAR(c.steps[i], steps[i], 1e-9) << c.shrink << " " << c.ahead << " step " << i;
+    if (c.ahead < 0.1) {
+      EXPECT_EQ(c.steps.size(), steps.size()) << c.shrink; // no step more: it stands
+      EXPECT_EQ(2 * M_PI, gait.getPhase()) << c.shrink;
+      EXPECT_EQ(0, gait.getForward()) << c.shrink;
+    }
+    scene.cycle(1); // a pause between the gaits
+  }
 }
 
 TEST_F(IKLocus, StandMovesEveryJointATenthOfTheWayToTheStance) {
