@@ -63,12 +63,16 @@ JointTrajectories::Motion JointTrajectories::readOwn(std::string const& id, std:
   Motion motion;
   parse(nodes.front().getContent(), symmetric, motion.trajectories, motion.endTime);
   for (auto [name, hold] :
-       {std::pair("/benthold", &motion.bentHold), std::pair("/tuckedhold", &motion.tuckedHold)}) {
-    nalt::XMLNodeSet node = conf.selectXPath(path + name);
-    if (!node.empty())
-      *hold = checkedHold(nalt::Conf::readValue<double>(node.front().getContent(), 0), name + 1);
-  }
+       {std::pair("benthold", &motion.bentHold), std::pair("tuckedhold", &motion.tuckedHold)})
+    *hold = checkedHold(readBeside(path, name, 0), name);
   return motion;
+}
+
+double JointTrajectories::readBeside(std::string const& path, char const* child, double def) {
+  if (path.empty())
+    return def;
+  nalt::XMLNodeSet const nodes = nalt::SConf::getInstance().selectXPath(path + "/" + child);
+  return nodes.empty() ? def : nalt::Conf::readValue(nodes.front().getContent(), def);
 }
 
 std::string JointTrajectories::motionPath(std::string const& id, std::string const& tree) {

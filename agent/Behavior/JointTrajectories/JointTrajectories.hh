@@ -80,6 +80,9 @@ public:
   /// Where addMotion reads the motion `id` for the tree `tree`: the body's own, else the tree's
   /// behaviour's parameters (holding "trajectories"); empty where there is neither.
   static std::string motionPath(std::string const& id, std::string const& tree);
+  /// The number in `child` next to the key frames of the motion at `path` (as motionPath gives it);
+  /// def where there is no such motion or child, or its text does not read.
+  static double readBeside(std::string const& path, char const* child, double def);
   /// Plays motion `number` (0: its own; others as addMotion numbered them; any other: its own). The
   /// key times count from the start of the step, so a parent chooses before the motion starts.
   void play(std::size_t number) { d_playing = number < d_motions.size() ? number : 0; }

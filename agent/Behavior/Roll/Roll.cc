@@ -2,7 +2,6 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
-#include "Conf/Conf.hh"
 #include "Util/Util.hh"
 
 namespace vorn {
@@ -24,11 +23,8 @@ void Roll::constructed() {
   // Next to the motion's key frames: the body's own motion, else the behaviour's parameters.
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
     std::string const own = Util::ownMotion(motion.d_id);
-    nalt::XMLNodeSet const nodes =
-        own.empty() ? nalt::XMLNodeSet() : nalt::SConf::getInstance().selectXPath(own + "/fallingup");
-    d_fallingUp = own.empty()     ? motion.getConfParam<double>("/fallingup", d_fallingUp)
-                  : nodes.empty() ? d_fallingUp
-                                  : nalt::Conf::readValue(nodes.front().getContent(), d_fallingUp);
+    d_fallingUp = own.empty() ? motion.getConfParam<double>("/fallingup", d_fallingUp)
+                              : JointTrajectories::readBeside(own, "fallingup", d_fallingUp);
   });
 }
 

@@ -2,7 +2,6 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
-#include "Conf/Conf.hh"
 
 #include <cmath>
 
@@ -45,14 +44,9 @@ void StandUpFront::constructed() {
       d_fallMotion != 0
           ? JointTrajectories::motionPath(getConfParam<std::string>("/fallmotion", ""), d_behaviorTreeId)
           : "";
-  auto read = [&](char const* child, double def) {
-    nalt::XMLNodeSet const nodes =
-        fall.empty() ? nalt::XMLNodeSet() : nalt::SConf::getInstance().selectXPath(fall + "/" + child);
-    return nodes.empty() ? def : nalt::Conf::readValue(nodes.front().getContent(), def);
-  };
-  d_settle = read("settle", 0.0);
-  d_bentKnees = read("bentknees", NAN);
-  d_straightKnees = read("straightknees", NAN);
+  d_settle = JointTrajectories::readBeside(fall, "settle", 0.0);
+  d_bentKnees = JointTrajectories::readBeside(fall, "bentknees", NAN);
+  d_straightKnees = JointTrajectories::readBeside(fall, "straightknees", NAN);
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
