@@ -22,7 +22,12 @@ using Clock = std::chrono::steady_clock;
 constexpr double s_joinStallSeconds = 15;
 constexpr int s_joinAttempts = 5;
 
-struct JoinStalled {};
+struct JoinStalled {
+  char const* why;
+};
+
+/// What the player writes when it ends after hearing nothing from the server for its silence limit.
+constexpr char const* s_serverSilent = "Server seems to have given up";
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -153,15 +158,14 @@ Player& Arena::join(std::string const& team, int unum, std::string const& conf,
         }
       }
       return joining;
-    } catch (JoinStalled const&) {
+    } catch (JoinStalled const& stall) {
       // A sync-mode server at times waits for a newcomer that waits for its first message: it
       // runs on once the newcomer is gone.
       joining.process->stop(SIGKILL, 1.0);
       joining.process.reset();
-      std::string what = joining.label + " started again: the server stalled on its arrival";
+      std::string what = joining.label + " started again: " + stall.why;
       if (attempt == s_joinAttempts)
-        throw RunFault(what.substr(0, what.find(':')) +
-                       " never got onto the field: the server stalled on its arrival " +
+        throw RunFault(joining.label + " never got onto the field: " + stall.why + " " +
                        std::to_string(s_joinAttempts) + " times");
       d_events.push_back(what);
       d_lastMessage = Clock::now();
@@ -196,7 +200,7 @@ Scene const& Arena::step() {
       if (removeStalledPlayers(players))
         d_lastMessage = now;
       else if (joinStalled)
-        throw JoinStalled();
+        throw JoinStalled{"the server stalled on its arrival"};
       else if (!d_joining)
         throw RunFault("the server ran no cycle for " + seconds(d_options.hangSeconds) +
                        " while no player kept it waiting" + players);
@@ -244,6 +248,9 @@ void Arena::watch(Clock::time_point now) {
       }
       std::string what = process.fate();
       std::string line = lastLine(player->errorLog);
+      // A loaded server may say nothing to a newcomer for longer than the player waits.
+      if (d_joining && player == d_players.back() && line.find(s_serverSilent) != std::string::npos)
+        throw JoinStalled{"the server said nothing to it on its arrival"};
       if (!line.empty())
         what += ": " + line;
       playerEnded(*player, process.crashed() ? Player::Status::Crashed : Player::Status::Exited, what);

@@ -78,8 +78,34 @@ TEST(ArenaRealServer, FollowsRobotsOfThreeTypesAndMovesRobotsAndBall) {
     arena.run(2.0);
     EXPECT_NEAR(gameTime + 2.0, arena.scene().gameTime, 0.1);
     for (std::string const& event : arena.events())
-      EXPECT_NE(std::string::npos, event.find("started again: the server stalled on its arrival")) << event;
+      EXPECT_NE(std::string::npos, event.find(" started again: ")) << event;
     EXPECT_EQ(0u, arena.players().size() - 3);
+  }
+  EXPECT_TRUE(noChildLeft());
+}
+
+// A loaded server can leave a newcomer without a message for longer than the player waits; the
+// player gives up and is started again rather than missing from the run.
+TEST(ArenaRealServer, StartsAgainANewcomerThatHeardNothingFromTheServer) {
+  SKIP_WITHOUT_SERVER();
+  {
+    std::string const marker = testing::TempDir() + "silent-once-" + std::to_string(getpid());
+    std::remove(marker.c_str());
+    std::string const path = testing::TempDir() + "silent-once-" + std::to_string(getpid()) + ".sh";
+    std::ofstream(path) << "#!/bin/sh\nif [ ! -e " << marker << " ]; then touch " << marker
+                        << "; echo 'error: Server seems to have given up' >&2; exit 1; fi\nexec "
+                        << TRIAL_STANDIN_PLAYER << " \"$@\"\n";
+    chmod(path.c_str(), 0755);
+    ArenaOptions options = standInOptions();
+    options.program = path;
+    Arena arena(options);
+    Player& player = arena.join("TeamA", 1, "-");
+    EXPECT_EQ(Side::Left, player.side);
+    EXPECT_STREQ("playing", statusName(player.status));
+    ASSERT_FALSE(arena.events().empty());
+    EXPECT_EQ("TeamA 1 started again: the server said nothing to it on its arrival", arena.events().front());
+    std::remove(marker.c_str());
+    std::remove(path.c_str());
   }
   EXPECT_TRUE(noChildLeft());
 }
