@@ -13,6 +13,9 @@ namespace {
 constexpr double s_before = 0.5;
 /// Further than a robot moves by itself between two monitor messages.
 constexpr double s_relocationJump = 0.5;
+/// Seconds a fallen robot must stand before its fall counts as over: a back get-up sits the torso
+/// upright for a moment on its way into the fold, which is not standing up.
+constexpr double s_standHold = 1.0;
 /// The ball runs while it goes at least this far between two monitor messages (0.25 m/s); a run
 /// ends once it has stood for s_ballStillScenes of them, and counts from s_ballMinRun metres.
 constexpr double s_ballMoving = 0.01;
@@ -159,6 +162,7 @@ void MatchTally::see(Scene const& scene) {
     track.seen = true;
     if (jumped) {
       track.recent.clear();
+      track.standingSince = -1;
       if (track.open >= 0)
         close(d_falls[track.open], FallRecord::End::Moved, d_now, track.lastDown);
       track.open = -1;
@@ -198,10 +202,17 @@ void MatchTally::see(Scene const& scene) {
       track.open = static_cast<int>(d_falls.size());
       d_falls.push_back(fall);
     } else if (track.down && robot.standing()) {
-      track.down = false;
-      if (track.open >= 0)
-        close(d_falls[track.open], FallRecord::End::Up, d_now, track.lastDown);
-      track.open = -1;
+      if (track.standingSince < 0)
+        track.standingSince = d_now;
+      if (d_now - track.standingSince >= s_standHold - 1e-9) {
+        track.down = false;
+        if (track.open >= 0)
+          close(d_falls[track.open], FallRecord::End::Up, track.standingSince, track.lastDown);
+        track.open = -1;
+        track.standingSince = -1;
+      }
+    } else if (track.down) {
+      track.standingSince = -1;
     }
     if (track.down) {
       track.recent.clear();
@@ -219,9 +230,15 @@ void MatchTally::see(Scene const& scene) {
 
 void MatchTally::finish() {
   for (auto& [key, track] : d_tracks) {
-    if (track.open >= 0)
-      close(d_falls[track.open], FallRecord::End::StillDown, d_now, track.lastDown);
+    if (track.open >= 0) {
+      // Standing at the end, however briefly, is up.
+      if (track.standingSince >= 0)
+        close(d_falls[track.open], FallRecord::End::Up, track.standingSince, track.lastDown);
+      else
+        close(d_falls[track.open], FallRecord::End::StillDown, d_now, track.lastDown);
+    }
     track.open = -1;
+    track.standingSince = -1;
   }
 }
 

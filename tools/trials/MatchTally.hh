@@ -108,7 +108,8 @@ struct FallFigures {
 };
 
 /// Follows every robot of a match through the monitor's scenes: its falls (a fall begins when the
-/// torso tips past 60 degrees and ends when it stands again), its get-ups, the falls the referee ended
+/// torso tips past 60 degrees and ends when it has stood again for a second, counted from when it
+/// stood), its get-ups, the falls the referee ended
 /// by moving it, and how far the ball went.
 class MatchTally {
 public:
@@ -142,6 +143,8 @@ private:
     bool down = false;
     /// Index in d_falls of its fall not yet ended, -1 when none.
     int open = -1;
+    /// While down: since when it has stood without a break, -1 when it does not stand.
+    double standingSince = -1;
   };
 
   FallFigures figures(bool (*keep)(FallRecord const&, Side, int), Side side, int unum) const;

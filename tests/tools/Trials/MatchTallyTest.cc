@@ -80,6 +80,31 @@ TEST(MatchTally, AFallRecordsWhereWhenWhatWasNearAndHowLongItLay) {
   EXPECT_EQ(0, game.tally.player(Side::Left, 4).falls);
 }
 
+// A get-up that sits the torso upright for a moment on its way into a fold has not stood the robot
+// up; standing a second has, counted from when it stood, and a fall after that is a new one.
+TEST(MatchTally, AFallEndsOnlyOnceTheRobotHasStoodForASecond) {
+  Game game;
+  game.show({robot(Side::Left, 3, 0, 0)}, 1.0);
+  game.show({robot(Side::Left, 3, 0, 0, 0, 0.1, -1)}, 1.0);
+  game.show({robot(Side::Left, 3, 0, 0)}, 0.6);
+  game.show({robot(Side::Left, 3, 0, 0, 0, 0.1, -1)}, 0.4);
+  game.show({robot(Side::Left, 3, 0, 0)}, 1.2);
+  game.show({robot(Side::Left, 3, 0, 0, 0, 0.1, -1)}, 1.0);
+  game.show({robot(Side::Left, 3, 0, 0)}, 2.0);
+  game.tally.finish();
+
+  ASSERT_EQ(2u, game.tally.falls().size());
+  FallRecord const& first = game.tally.falls()[0];
+  EXPECT_NEAR(1.0, first.at, 0.05);
+  EXPECT_EQ(FallRecord::End::Up, first.end);
+  EXPECT_NEAR(2.0, first.downSeconds, 0.05);
+  FallRecord const& second = game.tally.falls()[1];
+  EXPECT_NEAR(4.2, second.at, 0.05);
+  EXPECT_EQ(FallRecord::End::Up, second.end);
+  EXPECT_NEAR(1.0, second.downSeconds, 0.05);
+  EXPECT_EQ(2, game.tally.team(Side::Left).getUps);
+}
+
 TEST(MatchTally, AFallNobodyGotUpFromEndsWhenTheRefereeMovesItOrTheGameEnds) {
   Game game;
   game.show({robot(Side::Left, 2, -5, 0), robot(Side::Right, 2, 5, 0)}, 1.0);
