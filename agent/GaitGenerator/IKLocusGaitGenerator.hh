@@ -66,6 +66,9 @@ public:
     double swingHeight = 0.03;
     /// The walking direction's gain within brakeDist of the kick's place; below 0, the gait's own.
     double nearDirectionGain = -1;
+    /// Within brakeDist the sideways step is at least this share of the sideways gap to the kick
+    /// position (at most the walk's full sideways step); 0 leaves it to the walk.
+    double sideCatchUp = 0;
     /// Azimuth of kickDir, worked out once.
     double azimuth = 0;
   };
@@ -143,6 +146,10 @@ private:
   void readKicks();
   /// Where the approach to kick k from the ball goes next: plans the step toward it.
   void approach(Kick const& k, double a, Eigen::Vector3d const& ball);
+  /// Near the place of kick k (target, local): the planned step's sideways part widened to
+  /// k.sideCatchUp of the sideways gap (clamped to the walk's full sideways step) where that is more,
+  /// the foot lifted as a walk that fast would.
+  void catchUpSideways(Kick const& k, Eigen::Vector3d const& target);
   /// Shortens a kick step, length and side alike, until both feet's ends lie within the leg's reach.
   void limitToReach(Step& step) const;
   /// The share of the leg's full length a kick step may use: rounding must not take it past.

@@ -107,6 +107,7 @@ void IKLocusGaitGenerator::readKicks() {
     k.endTurnDist = scalar(entry, "endturndist", 0.5);
     k.swingHeight = scalar(entry, "swingheight", 0.03);
     k.nearDirectionGain = scalar(entry, "neardirectiongain", -1);
+    k.sideCatchUp = scalar(entry, "sidecatchup", 0);
     k.azimuth = nalt::Math::cartesianToPolar(k.kickDir)(1);
 
     // Every approach with the kick divides by these: a broken kick is found at start-up.
@@ -118,6 +119,8 @@ void IKLocusGaitGenerator::readKicks() {
       throw std::runtime_error(where + ": minspeed must be between 0 and 1");
     if (!(k.nearDirectionGain <= 1))
       throw std::runtime_error(where + ": neardirectiongain must not be above 1");
+    if (!(k.sideCatchUp >= 0 && k.sideCatchUp <= 1))
+      throw std::runtime_error(where + ": sidecatchup must be between 0 and 1");
     d_kicks.push_back(k);
   }
 }
@@ -203,6 +206,17 @@ IKLocusGaitGenerator::Kick const& IKLocusGaitGenerator::approachKick(double a, E
   return best;
 }
 
+void IKLocusGaitGenerator::catchUpSideways(Kick const& k, Eigen::Vector3d const& target) {
+  // Slowed down near the kick's place, the steps closed a few centimetres sideways in 5-8 s while the
+  // ball already lay right ahead: the sideways step takes its share of the gap (at most the walk's
+  // full one), as high as a walk that fast lifts the foot.
+  double const side = std::clamp(k.sideCatchUp * target.x(), -d_sideWidth, d_sideWidth);
+  if (!(std::abs(side) > std::abs(d_step.side)))
+    return;
+  d_step.side = side;
+  d_step.height = std::max(d_step.height, d_ellipseHeight * std::abs(side) / d_sideWidth);
+}
+
 void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d const& ball) {
   nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
   // The facing in which the kick sends the ball the wanted way.
@@ -241,6 +255,8 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
   double const gain =
       target.norm() < k.brakeDist && k.nearDirectionGain >= 0 ? k.nearDirectionGain : d_directionGain;
   determineNextStep(Util::normalizedOr(target, Eigen::Vector3d::Zero()), facing, gain);
+  if (target.norm() < k.brakeDist)
+    catchUpSideways(k, target);
 }
 
 } // namespace vorn

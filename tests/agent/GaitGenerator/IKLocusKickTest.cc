@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using nalt::Types;
 using testsupport::GaitScene;
@@ -103,6 +104,50 @@ TEST_F(IKLocusKick, NearTheKickPositionTheStepsFollowTheTargetWithTheKicksOwnGai
     ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
     EXPECT_TRUE(gait.getStep().direction.isApprox(c.direction, 1e-9)) << gait.getStep().direction.transpose();
     scene.cycle(1);
+  }
+}
+
+TEST_F(IKLocusKick, NearTheKickPositionTheStepCatchesUpSideways) {
+  // The kick position straight beside the agent (the ball 0.15 m ahead), within the 0.5 m brake
+  // distance or beyond it; the walk's full sideways step 0.04 m, its full lift 0.05 m. A NaN expects
+  // what the walk plans without the kick's catch-up.
+  double const walks = std::nan("");
+  struct Case {
+    char const* more;
+    double ballX;
+    double side;
+    double height;
+  } const cases[] = {
+      {"<sidecatchup>0.5</sidecatchup>", 0.06, 0.03, 0.05 * 0.03 / 0.04},
+      {"<sidecatchup>0.5</sidecatchup>", -0.06, -0.03, 0.05 * 0.03 / 0.04},
+      // At most the walk's full sideways step.
+      {"<sidecatchup>0.5</sidecatchup>", 0.3, 0.04, 0.05},
+      // A small gap: the step lifts the foot as the walk does when that is higher.
+      {"<sidecatchup>1</sidecatchup>", 0.01, 0.01, walks},
+      // Beyond the brake distance the walk's own step.
+      {"<sidecatchup>0.5</sidecatchup>", 0.6, walks, walks},
+  };
+  std::string const gait = "<sidewidth>0.04</sidewidth><ellipseheight>0.05</ellipseheight>";
+  auto planned = [&](std::string const& more, double ballX) {
+    kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6", more), gait);
+    IKLocusGaitGenerator gait("g");
+    scene.ballLocal(ballX, 0.15);
+    EXPECT_TRUE(scene.untilPlanned(gait, forward, 1));
+    IKLocusGaitGenerator::Step const step = gait.getStep();
+    scene.cycle(1);
+    return step;
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(std::string(c.more) + " ball x " + std::to_string(c.ballX));
+    IKLocusGaitGenerator::Step const own = planned("", c.ballX);
+    IKLocusGaitGenerator::Step const step = planned(c.more, c.ballX);
+    // The walk's own sideways step is smaller than any caught up here: the case tests something.
+    if (!std::isnan(c.side)) {
+      EXPECT_LT(std::abs(own.side), std::abs(c.side));
+    }
+    EXPECT_NEAR(std::isnan(c.side) ? own.side : c.side, step.side, 1e-9);
+    EXPECT_NEAR(std::isnan(c.height) ? own.height : c.height, step.height, 1e-9);
+    EXPECT_NEAR(own.length, step.length, 1e-9);
   }
 }
 
