@@ -252,10 +252,10 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
   // At the target there is no way to go: step on the spot. Near it the steps follow the target
   // sooner: a slowly turning direction overshot the few centimetres the kick's box allows and
   // circled round it for seconds.
-  double const gain =
-      target.norm() < k.brakeDist && k.nearDirectionGain >= 0 ? k.nearDirectionGain : d_directionGain;
+  bool const near = target.norm() < k.brakeDist;
+  double const gain = near && k.nearDirectionGain >= 0 ? k.nearDirectionGain : d_directionGain;
   determineNextStep(Util::normalizedOr(target, Eigen::Vector3d::Zero()), facing, gain);
-  if (target.norm() < k.brakeDist)
+  if (near)
     catchUpSideways(k, target);
 }
 

@@ -94,9 +94,8 @@ public:
   /// Starts a player (-t team [-c conf] -h 127.0.0.1 -p AGENT -u unum -m MONITOR, then extra) and
   /// reads on until its robot is on the field with its number (started again, four times at most,
   /// when the server stalls on its arrival or the player ends having heard nothing from it). A
-  /// player that ends, hangs or does
-  /// not get there within the join time is a RunFault where player faults end the run; otherwise
-  /// it is returned as it is (its status says what happened).
+  /// player that ends, hangs or does not get there within the join time is a RunFault where player
+  /// faults end the run; otherwise it is returned as it is (its status says what happened).
   Player& join(std::string const& team, int unum, std::string const& conf,
                std::vector<std::string> const& extra = {});
 
