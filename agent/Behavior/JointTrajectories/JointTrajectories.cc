@@ -104,20 +104,34 @@ double JointTrajectories::getEndTime() const {
   return endTime > 0 ? endTime + firstHold() : endTime;
 }
 
-void JointTrajectories::preGenerateGoal(unsigned) {
+double JointTrajectories::motionTime() const {
   double t = secondsInStep(*this);
   double const endTime = getEndTime();
-  if (endTime > 0) {
+  if (endTime > 0)
     t = std::fmod(t, endTime);
+  // The first pose held, the motion's own time starts after the hold.
+  return std::max(0.0, t - firstHold());
+}
+
+void JointTrajectories::playFrom(double seconds) {
+  double const endTime = getEndTime();
+  double const intoStep = secondsInStep(*this);
+  double const intoRound = endTime > 0 ? std::fmod(intoStep, endTime) : intoStep;
+  // The step's start moves so that the round now playing is at `seconds` past the hold.
+  d_curStepStart += intoRound - (firstHold() + std::max(0.0, seconds));
+}
+
+void JointTrajectories::preGenerateGoal(unsigned) {
+  double const endTime = getEndTime();
+  if (endTime > 0) {
     nalt::Debugger& debugger = nalt::SDebugger::getInstance();
     if (debugger.isEnabled() && debugger.isVerbose()) {
       Eigen::Vector3d me = nalt::Singleton<nalt::Localizer>::getInstance().getMe()->getPositionGlobal();
-      debugger.draw(new nalt::ProgressCircle(me, 0.3, t / endTime, Eigen::Vector4d(0, 1, 1, 1),
-                                             "JointTrajectories.Progress"));
+      debugger.draw(new nalt::ProgressCircle(me, 0.3, std::fmod(secondsInStep(*this), endTime) / endTime,
+                                             Eigen::Vector4d(0, 1, 1, 1), "JointTrajectories.Progress"));
     }
   }
-  // The first pose held, the motion's own time starts after the hold.
-  t = std::max(0.0, t - firstHold());
+  double const t = motionTime();
   for (unsigned joint = 0; joint < s_joints; ++joint)
     interpolate(joint, t);
 }

@@ -93,6 +93,11 @@ public:
   void holdFirstPose(Hold hold) { d_hold = hold; }
   /// Seconds the playing motion now holds its first pose in each round.
   double firstHold() const;
+  /// Seconds into the motion's key times this cycle (within its round, after the first pose's hold;
+  /// 0 while it holds); meaningful once the motion has started.
+  double motionTime() const;
+  /// Plays on from `seconds` into the key times from this cycle, within the round playing now.
+  void playFrom(double seconds);
 
   /// Calls `visit` with every JointTrajectories in the first slot of `parent`'s step tree.
   template <class Visit>

@@ -2,6 +2,10 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Localizer/Localizer.hh"
+#include "Util/Util.hh"
+
+#include <utility>
 
 namespace vorn {
 
@@ -19,6 +23,14 @@ nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, n
 void StandUpBack::constructed() {
   d_bentKnees = getConfParam<double>("/bentknees", NAN);
   d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN);
+  // Next to the motion's key frames: the body's own motion, else the behaviour's parameters.
+  JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
+    std::string const own = Util::ownMotion(motion.d_id);
+    for (auto [name, value] : {std::pair("stallat", &d_stallAt), std::pair("stallup", &d_stallUp),
+                               std::pair("stallfrom", &d_stallFrom)})
+      *value = own.empty() ? motion.getConfParam<double>(std::string("/") + name, NAN)
+                           : JointTrajectories::readBeside(own, name, NAN);
+  });
 }
 
 void StandUpBack::update() {
@@ -37,9 +49,28 @@ bool StandUpBack::achieveGoal() {
                                                                : JointTrajectories::Hold::None;
     JointTrajectories::forEachInFirstSlot(*this,
                                           [&](JointTrajectories& motion) { motion.holdFirstPose(hold); });
+    d_stallChecked = false;
+  } else {
+    pushAgainIfStalled();
   }
   GetUp::playing(GetUp::Posture::Back);
   return Behavior::achieveGoal();
+}
+
+void StandUpBack::pushAgainIfStalled() {
+  // A not-a-number bound never checks.
+  if (d_stallChecked || !(d_stallAt >= 0) || !std::isfinite(d_stallUp) || !(d_stallFrom >= 0))
+    return;
+  JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
+    if (d_stallChecked || motion.d_curStep < 0 || motion.motionTime() < d_stallAt)
+      return;
+    d_stallChecked = true;
+    double const up =
+        nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear()(2, 2);
+    // Only a torso known to lie low: a not-a-number orientation passes.
+    if (up < d_stallUp)
+      motion.playFrom(d_stallFrom);
+  });
 }
 
 } // namespace vorn

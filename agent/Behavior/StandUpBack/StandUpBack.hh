@@ -19,6 +19,12 @@ namespace vorn {
 /// (JointTrajectories::holdFirstPose); where they are tucked (below "/tuckedknees"), as after a front
 /// get-up that fell back, for its tucked hold: swung straight into the sit-up from there the body does
 /// not fold over its legs. Without the parameters it never holds.
+///
+/// The motion may give beside its key frames (a body's own motion, else the behaviour's parameters)
+/// "stallat", "stallup" and "stallfrom": where the torso's up axis points less than "stallup" up
+/// "stallat" seconds into the motion's key times, the sit-up has stalled, and the motion plays on from
+/// "stallfrom" seconds (once a get-up) instead of waiting for the body to fall back and the round to
+/// end. Without them it never does.
 class StandUpBack : public nalt::Behavior {
 public:
   StandUpBack(std::string const& id, std::string const& behaviorTreeId);
@@ -32,9 +38,19 @@ public:
   bool achieveGoal() override;
 
 private:
+  /// Plays the motion on from "stallfrom" where the sit-up has stalled.
+  void pushAgainIfStalled();
+
   /// Degrees, as GetUp::kneeAngle gives them; not a number: never.
   double d_bentKnees = NAN;
   double d_tuckedKnees = NAN;
+  /// The motion's stall check, read beside its key frames: seconds into its key times, the up axis
+  /// (field z of the torso's) and the seconds it plays on from; not a number: never.
+  double d_stallAt = NAN;
+  double d_stallUp = NAN;
+  double d_stallFrom = NAN;
+  /// Whether this get-up has checked for a stall already.
+  bool d_stallChecked = false;
 };
 
 } // namespace vorn

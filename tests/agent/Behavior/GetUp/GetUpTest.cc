@@ -559,6 +559,61 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
   }
 }
 
+// Where the body's own motion gives a stall check, a torso whose up axis points less far up than
+// "stallup" as the key times reach "stallat" (0.5 s here, after any first-pose hold) has the motion play
+// on from "stallfrom" (0.1 s), once a get-up; a torso that rises, or a motion without the check,
+// plays on as it was.
+TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
+  char const* const checked =
+      "<motion id=\"backmotion\"><stallat>0.5</stallat><stallup>0.4</stallup>"
+      "<stallfrom>0.1</stallfrom><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  char const* const heldChecked =
+      "<motion id=\"backmotion\"><benthold>0.5</benthold><stallat>0.5</stallat><stallup>0.4</stallup>"
+      "<stallfrom>0.1</stallfrom><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  struct Case {
+    char const* what;
+    char const* bodyMotion;
+    double knees; // degrees, as the get-up starts
+    double up;    // the torso's up axis while the motion plays
+    bool again;
+  } const cases[] = {
+      {"stalled low", checked, 0, 0.3, true},
+      {"stalled low after the bent knees' hold", heldChecked, -43, 0.3, true},
+      {"rising", checked, 0, 0.5, false},
+      {"stalled low, the motion gives no check", "", 0, 0.3, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(true, "", c.bodyMotion);
+    nalt::rf<nalt::Behavior> win = build();
+    nalt::rf<vorn::JointTrajectories> motion = nalt::rf_dynamic_cast<vorn::JointTrajectories>(
+        nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("backmotion"));
+    ASSERT_TRUE(motion);
+    setTorso(lying(1));
+    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
+                              std::to_string(c.knees) + "))";
+    receive(3000, "PlayOn", knees);
+    decide(win);
+    ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
+    double const hold = motion->firstHold();
+    setTorso(tilted(0, std::sqrt(1 - c.up * c.up)));
+    // Seconds the motion's key times were set back by, once.
+    double back = 0;
+    for (double at = 0.25; at < 2; at += 0.25) {
+      SCOPED_TRACE(at);
+      receive(3000 + at, "PlayOn", knees);
+      decide(win);
+      double const into = std::max(0.0, at - hold);
+      if (c.again && back == 0 && into >= 0.5)
+        back = into - 0.1;
+      // Joint 2 reaches -20 degrees 1 s into the key times and stays there.
+      EXPECT_NEAR(-20 * std::min(1.0, into - back) / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-6);
+      ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
+    }
+    TearDown();
+  }
+}
+
 /// "roll" over "rollmotion", which may give "fallingup" among its parameters or in the body's own
 /// motion of that id.
 class FallingRollTest : public testsupport::JointFixture {
