@@ -49,7 +49,9 @@ bool StandUpBack::achieveGoal() {
                                                                : JointTrajectories::Hold::None;
     JointTrajectories::forEachInFirstSlot(*this,
                                           [&](JointTrajectories& motion) { motion.holdFirstPose(hold); });
-    d_stallChecked = false;
+    // From bent or tucked knees the body has tumbled or fallen from the gait's stance, and its first
+    // push goes otherwise: only a sit-up from straight legs is checked.
+    d_stallChecked = hold != JointTrajectories::Hold::None;
   } else {
     pushAgainIfStalled();
   }

@@ -24,7 +24,7 @@ namespace vorn {
 /// "stallat", "stallup" and "stallfrom": where the torso's up axis points less than "stallup" up
 /// "stallat" seconds into the motion's key times, the sit-up has stalled, and the motion plays on from
 /// "stallfrom" seconds (once a get-up) instead of waiting for the body to fall back and the round to
-/// end. Without them it never does.
+/// end; only where the knees were straight as the get-up started (no hold). Without them it never does.
 class StandUpBack : public nalt::Behavior {
 public:
   StandUpBack(std::string const& id, std::string const& behaviorTreeId);

@@ -560,9 +560,9 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
 }
 
 // Where the body's own motion gives a stall check, a torso whose up axis points less far up than
-// "stallup" as the key times reach "stallat" (0.5 s here, after any first-pose hold) has the motion play
-// on from "stallfrom" (0.1 s), once a get-up; a torso that rises, or a motion without the check,
-// plays on as it was.
+// "stallup" as the key times reach "stallat" (0.5 s here) has the motion play on from "stallfrom"
+// (0.1 s), once a get-up; a torso that rises, a get-up that began from bent knees (with or without a
+// hold), or a motion without the check plays on as it was.
 TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
   char const* const checked =
       "<motion id=\"backmotion\"><stallat>0.5</stallat><stallup>0.4</stallup>"
@@ -578,7 +578,8 @@ TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
     bool again;
   } const cases[] = {
       {"stalled low", checked, 0, 0.3, true},
-      {"stalled low after the bent knees' hold", heldChecked, -43, 0.3, true},
+      {"stalled low after the bent knees' hold", heldChecked, -43, 0.3, false},
+      {"stalled low, begun from bent knees", checked, -43, 0.3, false},
       {"rising", checked, 0, 0.5, false},
       {"stalled low, the motion gives no check", "", 0, 0.3, false},
   };
