@@ -38,7 +38,7 @@ bool StandUpBack::achieveGoal() {
     JointTrajectories::forEachInFirstSlot(*this,
                                           [&](JointTrajectories& motion) { motion.holdFirstPose(hold); });
   }
-  GetUp::playing(GetUp::Posture::Back);
+  GetUp::playing(GetUp::Posture::Back, *this);
   return Behavior::achieveGoal();
 }
 
