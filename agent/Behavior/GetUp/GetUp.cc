@@ -6,6 +6,7 @@
 #include "WorldModel/WorldModel.hh"
 
 #include <cmath>
+#include <cstdio>
 
 namespace vorn {
 
@@ -32,6 +33,14 @@ double s_lastPlayedAt = NAN;
 /// Whether the get-up playing last began within a second of a front get-up (one that did not
 /// stand the robot).
 bool s_afterFront = false;
+/// The trace of a fall, one line a round to the error stream: rounds since the robot last stood and
+/// the time of the first of them.
+int s_rounds = 0;
+double s_firstRoundAt = NAN;
+/// Whether the robot counted as up (sitting upright too) when last asked, and when it first did not
+/// after that.
+bool s_up = true;
+double s_downAt = NAN;
 
 double now() {
   return nalt::SWorldModel::getInstance().getTime();
@@ -41,26 +50,41 @@ Eigen::Matrix3d torso() {
   return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear();
 }
 
-} // namespace
-
-GetUp::Posture GetUp::posture() {
+/// The posture as the body is now (GetUp::posture, which also notes it for the trace).
+GetUp::Posture postureNow() {
   Eigen::Matrix3d const r = torso();
   double const right = r(2, 0), forward = r(2, 1);
   // Nearly flat: at once, even in the last moment of the fall (the motions are timed from there).
   if (forward < -s_flat)
-    return Posture::Front;
+    return GetUp::Posture::Front;
   if (forward > s_flat)
-    return Posture::Back;
+    return GetUp::Posture::Back;
   if (std::fabs(right) > s_flat)
-    return Posture::Side;
+    return GetUp::Posture::Side;
   // A not-a-number orientation compares false everywhere and counts as up.
   if (!(r(2, 2) < s_lyingUp))
-    return Posture::Up;
+    return GetUp::Posture::Up;
   if (!(nalt::SAgentModel::getInstance().getGyro().norm() < s_fallingRate))
-    return Posture::Falling;
+    return GetUp::Posture::Falling;
   if (std::fabs(right) > std::fabs(forward))
-    return Posture::Side;
-  return forward < 0 ? Posture::Front : Posture::Back;
+    return GetUp::Posture::Side;
+  return forward < 0 ? GetUp::Posture::Front : GetUp::Posture::Back;
+}
+
+} // namespace
+
+GetUp::Posture GetUp::posture() {
+  Posture const posture = postureNow();
+  if (s_up && posture != Posture::Up)
+    s_downAt = now();
+  s_up = posture == Posture::Up;
+  if (s_up && s_rounds > 0) {
+    std::fprintf(stderr, "(GetUp) %.2f s game %.2f s up after %d rounds in %.2f s, %.2f s down\n", now(),
+                 nalt::SWorldModel::getInstance().getGameTime(), s_rounds, now() - s_firstRoundAt,
+                 now() - s_downAt);
+    s_rounds = 0;
+  }
+  return posture;
 }
 
 bool GetUp::fallingOntoSide(double up) {
@@ -108,8 +132,23 @@ bool GetUp::letGo(nalt::Behavior const& standUp, bool turnedOver) {
          mode == nalt::Types::BEFORE_KICKOFF;
 }
 
-void GetUp::playing(Posture getUp) {
+void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
   double const at = now();
+  // A round begins where the behaviour has not started since its last reset.
+  if (standUp.d_curStep < 0 || getUp != s_lastPlayed || !(at - s_lastPlayedAt <= 0.1)) {
+    static char const* const names[] = {"up", "falling", "front", "back", "side"};
+    static char const* const starts[] = {"fall", "from-back", "from-roll", "again"};
+    if (s_rounds++ == 0)
+      s_firstRoundAt = at;
+    Eigen::Matrix3d const r = torso();
+    std::fprintf(
+        stderr,
+        "(GetUp) %.2f s game %.2f s %s round %d, %.2f s down, %.2f s after the first, front start %s, "
+        "knees %.0f deg, axes up: right %.2f forward %.2f up %.2f\n",
+        at, nalt::SWorldModel::getInstance().getGameTime(), names[static_cast<int>(getUp)], s_rounds,
+        at - s_downAt, at - s_firstRoundAt, starts[static_cast<int>(frontStart())], kneeAngle(), r(2, 0),
+        r(2, 1), r(2, 2));
+  }
   if (getUp != s_lastPlayed) {
     double const since = at - s_lastPlayedAt;
     s_afterFront = s_lastPlayed == Posture::Front && since >= 0 && since <= s_carryOnTime;

@@ -43,8 +43,10 @@ struct GetUp {
   /// (`turnedOver`), its step began more than 7 s ago, or the game stopped for a goal or stands
   /// before kick-off.
   static bool letGo(nalt::Behavior const& standUp, bool turnedOver);
-  /// Noted in every cycle a get-up plays: the one for lying on the front, the back or a side.
-  static void playing(Posture getUp);
+  /// Noted in every cycle a get-up plays: the one for lying on the front, the back or a side, and
+  /// its behaviour (started anew: a new round). Each round, and standing after them, is traced in
+  /// one line on the error stream.
+  static void playing(Posture getUp, nalt::Behavior const& standUp);
   /// How a front get-up starting now begins, from the get-up that played last if it did so within
   /// the last second (the roll, or the end of a round, may leave the body turning a few tenths of a
   /// second first): from the back get-up or from the roll, again after a front get-up or after a

@@ -29,7 +29,7 @@ void Roll::constructed() {
 }
 
 bool Roll::achieveGoal() {
-  GetUp::playing(GetUp::Posture::Side);
+  GetUp::playing(GetUp::Posture::Side, *this);
   // The side is read as a round starts: the body turns through the other side while it rolls.
   if (!d_committed)
     mirror(GetUp::rightAxisUp() > 0);

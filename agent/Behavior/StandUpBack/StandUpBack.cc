@@ -55,7 +55,7 @@ bool StandUpBack::achieveGoal() {
   } else {
     pushAgainIfStalled();
   }
-  GetUp::playing(GetUp::Posture::Back);
+  GetUp::playing(GetUp::Posture::Back, *this);
   return Behavior::achieveGoal();
 }
 

@@ -79,7 +79,7 @@ bool StandUpFront::achieveGoal() {
                                                                       : 0;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
   }
-  GetUp::playing(GetUp::Posture::Front);
+  GetUp::playing(GetUp::Posture::Front, *this);
   return Behavior::achieveGoal();
 }
 
