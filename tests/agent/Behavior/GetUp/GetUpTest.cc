@@ -410,8 +410,8 @@ TEST_F(FrontStartTest, MotionAfterAFallWaitsForTheBodyToRest) {
 // A body whose motion after a fall names a knee angle plays it only after a fall with the knees
 // straighter than that (as the trials tip the robot; "bentknees") or only after one with them bent
 // further ("straightknees"; as from the gait's bent stance); other falls get the slot's motion. One
-// that serves tries again ("again") also plays where a front get-up left the body lying with such knees.
-// Other starts keep their motions.
+// that serves tries again ("again") also plays where a front get-up with another motion left the body
+// lying with such knees; after its own miss the slot's motion plays. Other starts keep their motions.
 TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
   enum Moves {
     Own = nalt::Types::LLEG1,
@@ -426,7 +426,8 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
     double knees; // degrees
     Moves moves;
     char const* motions = "fall fold";
-    bool again = false; // a front get-up after a fall left the body lying first
+    // A front get-up left the body lying first: one from the back get-up's fold, or one after a fall.
+    enum { No, AfterFold, AfterFall } again = No;
   } const cases[] = {
       {"straight knees", "<bentknees>-20</bentknees>", false, 0, Fall},
       {"knees bent less than named", "<bentknees>-20</bentknees>", false, -15, Fall},
@@ -446,14 +447,17 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
       {"the tree's motion, after the back get-up's fold", "<straightknees>-20</straightknees>", true, -43,
        Fold, "tree fold"},
       {"the body's own motion before the tree's", "", false, -43, Fall, "tree fall fold"},
-      {"again, knees bent, a motion for bent knees that serves tries again",
-       "<straightknees>-20</straightknees><again>1</again>", false, -55, Fall, "fall fold", true},
-      {"again, knees bent, a motion for bent knees", "<straightknees>-20</straightknees>", false, -55, Own,
-       "fall fold", true},
-      {"again, straight knees, a motion for bent knees that serves tries again",
-       "<straightknees>-20</straightknees><again>1</again>", false, 0, Own, "fall fold", true},
-      {"again, knees bent, the tree's motion that serves tries again",
-       "<straightknees>-20</straightknees><again>1</again>", false, -55, Shared, "tree fold", true},
+      {"again after the fold's try, knees bent, a motion for bent knees that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, -55, Fall, "fall fold", Case::AfterFold},
+      {"again after the fold's try, knees bent, a motion for bent knees",
+       "<straightknees>-20</straightknees>", false, -55, Own, "fall fold", Case::AfterFold},
+      {"again after the fold's try, straight knees, a motion for bent knees that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, 0, Own, "fall fold", Case::AfterFold},
+      {"again after the fold's try, knees bent, the tree's motion that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, -55, Shared, "tree fold",
+       Case::AfterFold},
+      {"again after its own try, knees bent, a motion for bent knees that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, -55, Own, "fall fold", Case::AfterFall},
       {"from the back get-up's fold, straight knees, a motion that serves tries again",
        "<straightknees>-20</straightknees><again>1</again>", true, 0, Fold},
   };
@@ -476,8 +480,15 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
       decideAt(0.5, lying(1));
       faceDownAt = 0.52;
     }
-    if (c.again) {
-      // The first round ends with the body lying, a little turned.
+    if (c.again == Case::AfterFold) {
+      // The back get-up's fold, then a front get-up whose round ends with the body lying, a little turned.
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      decideAt(0.52, lying(-1));
+      decideAt(2.4, lying(-1));
+      decideAt(2.6, tilted(0.65, -0.7), 90);
+      faceDownAt = 3.1;
+    } else if (c.again == Case::AfterFall) {
       decideAt(0, lying(-1));
       decideAt(1.9, lying(-1));
       decideAt(2.1, tilted(0.65, -0.7), 90);
