@@ -75,16 +75,16 @@ bool StandUpFront::achieveGoal() {
     // gait's stance).
     double const knees = GetUp::kneeAngle();
     bool const served = !(knees < d_bentKnees) && !(knees > d_straightKnees);
-    // A try again from lying with the knees that motion serves may get it too, unless it was the one
-    // that failed; from the back get-up's fold the knees are straight.
+    // A try again from lying with the knees that motion serves may get it too, right after a try from
+    // the back get-up's fold (the knees straight there) fell forward.
+    bool const again = start == GetUp::FrontStart::Again;
     bool const fall =
-        start == GetUp::FrontStart::Fall ||
-        (start == GetUp::FrontStart::Again && d_againAfterFall && served && d_played != d_fallMotion);
+        start == GetUp::FrontStart::Fall || (again && d_againAfterFall && served && d_afterFold);
+    d_afterFold = start == GetUp::FrontStart::FromBack || (again && !served);
     std::size_t const number = fall                                   ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion
                                                                       : 0;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
-    d_played = number;
   }
   GetUp::playing(GetUp::Posture::Front);
   return Behavior::achieveGoal();

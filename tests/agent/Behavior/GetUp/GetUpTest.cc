@@ -410,8 +410,8 @@ TEST_F(FrontStartTest, MotionAfterAFallWaitsForTheBodyToRest) {
 // A body whose motion after a fall names a knee angle plays it only after a fall with the knees
 // straighter than that (as the trials tip the robot; "bentknees") or only after one with them bent
 // further ("straightknees"; as from the gait's bent stance); other falls get the slot's motion. One
-// that serves tries again ("again") also plays where a front get-up with another motion left the body
-// lying with such knees; after its own miss the slot's motion plays. Other starts keep their motions.
+// that serves tries again ("again") also plays where a front get-up from the back get-up's fold left the
+// body lying with such knees, not after a try from a fall. Other starts keep their motions.
 TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
   enum Moves {
     Own = nalt::Types::LLEG1,
@@ -456,8 +456,10 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
       {"again after the fold's try, knees bent, the tree's motion that serves tries again",
        "<straightknees>-20</straightknees><again>1</again>", false, -55, Shared, "tree fold",
        Case::AfterFold},
-      {"again after its own try, knees bent, a motion for bent knees that serves tries again",
+      {"again after a fall's try, knees bent, a motion for bent knees that serves tries again",
        "<straightknees>-20</straightknees><again>1</again>", false, -55, Own, "fall fold", Case::AfterFall},
+      {"again after a fall's try, straight knees, a motion for bent knees that serves tries again",
+       "<bentknees>-20</bentknees><again>1</again>", false, 0, Own, "fall fold", Case::AfterFall},
       {"from the back get-up's fold, straight knees, a motion that serves tries again",
        "<straightknees>-20</straightknees><again>1</again>", true, 0, Fold},
   };
