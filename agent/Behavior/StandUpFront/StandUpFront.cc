@@ -47,6 +47,7 @@ void StandUpFront::constructed() {
   d_settle = JointTrajectories::readBeside(fall, "settle", 0.0);
   d_bentKnees = JointTrajectories::readBeside(fall, "bentknees", NAN);
   d_straightKnees = JointTrajectories::readBeside(fall, "straightknees", NAN);
+  d_againAfterFall = JointTrajectories::readBeside(fall, "again", 0.0) != 0;
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -74,7 +75,13 @@ bool StandUpFront::achieveGoal() {
     // gait's stance).
     double const knees = GetUp::kneeAngle();
     bool const served = !(knees < d_bentKnees) && !(knees > d_straightKnees);
-    std::size_t const number = start == GetUp::FrontStart::Fall       ? (served ? d_fallMotion : 0)
+    // A try again from lying with the knees that motion serves may get it too, right after a try from
+    // the back get-up's fold (the knees straight there) fell forward.
+    bool const again = start == GetUp::FrontStart::Again;
+    bool const fall =
+        start == GetUp::FrontStart::Fall || (again && d_againAfterFall && served && d_afterFold);
+    d_afterFold = start == GetUp::FrontStart::FromBack || (again && !served);
+    std::size_t const number = fall                                   ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion
                                                                       : 0;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });

@@ -26,7 +26,10 @@ namespace vorn {
 /// from the landing goes wrong started there. Without it the get-up starts at once. One with a child
 /// "bentknees" (degrees) serves only falls with the knees straighter than that (GetUp::kneeAngle):
 /// from a fall with them bent further the slot's motion plays; one with "straightknees" (degrees) serves
-/// only falls with the knees bent further than that.
+/// only falls with the knees bent further than that. One with a child "again" (1) also serves a try
+/// again (GetUp::FrontStart::Again) with the knees it serves right after a try from the back get-up's
+/// fold (FromBack, or Again with the knees it does not serve): that try fell forward and left the body
+/// lying with the knees bent, where the slot's motion fails round after round.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -60,6 +63,11 @@ private:
   double d_bentKnees;
   /// The knee angle, degrees, above which a fall gets the slot's motion; not a number: none.
   double d_straightKnees;
+  /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
+  /// try from the back get-up's fold.
+  bool d_againAfterFall = false;
+  /// Whether the last get-up started from the back get-up's fold.
+  bool d_afterFold = false;
 };
 
 } // namespace vorn

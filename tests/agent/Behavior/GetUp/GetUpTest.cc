@@ -409,8 +409,9 @@ TEST_F(FrontStartTest, MotionAfterAFallWaitsForTheBodyToRest) {
 
 // A body whose motion after a fall names a knee angle plays it only after a fall with the knees
 // straighter than that (as the trials tip the robot; "bentknees") or only after one with them bent
-// further ("straightknees"; as from the gait's bent stance); other falls get the slot's motion. Other
-// starts keep their motions.
+// further ("straightknees"; as from the gait's bent stance); other falls get the slot's motion. One
+// that serves tries again ("again") also plays where a front get-up from the back get-up's fold left the
+// body lying with such knees, not after a try from a fall. Other starts keep their motions.
 TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
   enum Moves {
     Own = nalt::Types::LLEG1,
@@ -425,6 +426,8 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
     double knees; // degrees
     Moves moves;
     char const* motions = "fall fold";
+    // A front get-up left the body lying first: one from the back get-up's fold, or one after a fall.
+    enum { No, AfterFold, AfterFall } again = No;
   } const cases[] = {
       {"straight knees", "<bentknees>-20</bentknees>", false, 0, Fall},
       {"knees bent less than named", "<bentknees>-20</bentknees>", false, -15, Fall},
@@ -444,6 +447,21 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
       {"the tree's motion, after the back get-up's fold", "<straightknees>-20</straightknees>", true, -43,
        Fold, "tree fold"},
       {"the body's own motion before the tree's", "", false, -43, Fall, "tree fall fold"},
+      {"again after the fold's try, knees bent, a motion for bent knees that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, -55, Fall, "fall fold", Case::AfterFold},
+      {"again after the fold's try, knees bent, a motion for bent knees",
+       "<straightknees>-20</straightknees>", false, -55, Own, "fall fold", Case::AfterFold},
+      {"again after the fold's try, straight knees, a motion for bent knees that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, 0, Own, "fall fold", Case::AfterFold},
+      {"again after the fold's try, knees bent, the tree's motion that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, -55, Shared, "tree fold",
+       Case::AfterFold},
+      {"again after a fall's try, knees bent, a motion for bent knees that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", false, -55, Own, "fall fold", Case::AfterFall},
+      {"again after a fall's try, straight knees, a motion for bent knees that serves tries again",
+       "<bentknees>-20</bentknees><again>1</again>", false, 0, Own, "fall fold", Case::AfterFall},
+      {"from the back get-up's fold, straight knees, a motion that serves tries again",
+       "<straightknees>-20</straightknees><again>1</again>", true, 0, Fold},
   };
   double base = 9000;
   for (Case const& c : cases) {
@@ -453,9 +471,9 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
     nalt::rf<nalt::Behavior> win = build();
     std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
                               std::to_string(c.knees) + "))";
-    auto decideAt = [&](double at, Eigen::Matrix3d const& torso) {
+    auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
       setTorso(torso);
-      receive(base + at, "PlayOn", "(GYR (n torso) (rt 0 0 0))" + knees);
+      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + knees);
       return decide(win);
     };
     double faceDownAt = 0;
@@ -463,6 +481,20 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
       decideAt(0, lying(1));
       decideAt(0.5, lying(1));
       faceDownAt = 0.52;
+    }
+    if (c.again == Case::AfterFold) {
+      // The back get-up's fold, then a front get-up whose round ends with the body lying, a little turned.
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      decideAt(0.52, lying(-1));
+      decideAt(2.4, lying(-1));
+      decideAt(2.6, tilted(0.65, -0.7), 90);
+      faceDownAt = 3.1;
+    } else if (c.again == Case::AfterFall) {
+      decideAt(0, lying(-1));
+      decideAt(1.9, lying(-1));
+      decideAt(2.1, tilted(0.65, -0.7), 90);
+      faceDownAt = 2.6;
     }
     decideAt(faceDownAt, lying(-1));
     ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
