@@ -48,9 +48,6 @@ void IKLocusGaitGenerator::readParameters() {
   d_turnSlowdown = getConfParam("/turnslowdown", 0.0);
   d_backwardShare = getConfParam("/backwardshare", 1.0);
   d_stepShrink = getConfParam("/stepshrink", 0.0);
-  d_crowdDistance = getConfParam("/crowddistance", 0.0);
-  d_crowdNear = getConfParam("/crowdnear", 0.0);
-  d_crowdLeast = getConfParam("/crowdleast", 1.0);
 
   std::string where = "(IKLocusGenerator) /conf/gaitgenerator[@id='" + d_id + "']";
   // Both divide the clock's step.
@@ -72,10 +69,6 @@ void IKLocusGaitGenerator::readParameters() {
     throw std::runtime_error(where + "/backwardshare must be between 0 and 1");
   if (!(d_stepShrink >= 0 && d_stepShrink <= 1))
     throw std::runtime_error(where + "/stepshrink must be between 0 and 1");
-  if (!(d_crowdDistance >= 0 && d_crowdNear >= 0 && (d_crowdDistance == 0 || d_crowdDistance > d_crowdNear)))
-    throw std::runtime_error(where + "/crowddistance must be 0 or above /crowdnear, and that not below 0");
-  if (!(d_crowdLeast >= 0 && d_crowdLeast <= 1))
-    throw std::runtime_error(where + "/crowdleast must be between 0 and 1");
 }
 
 void IKLocusGaitGenerator::readBody() {
@@ -137,7 +130,6 @@ void IKLocusGaitGenerator::resetGait() {
   d_speed = 0;
   d_step.height = d_step.side = d_step.length = 0;
   d_forward = 0;
-  d_stepSpeed = 0;
   d_step.turn = d_step.hipYawPitch = 0;
   d_step.direction = d_step.faceDir = Eigen::Vector3d(0, 1, 0);
   // Standing still: the feet start where they end, at the neutral position.

@@ -127,17 +127,6 @@ public:
   /// The last planned step's speed times its walking direction's forward share; 0 standing.
   double getForward() const { return d_forward; }
   Step const& getStep() const { return d_step; }
-  /// The share of full speed a walk along dir (local, any length) keeps for a player at p (local):
-  /// 1 for one farther than `distance` or more than s_crowdAngle off the way; `least` at `near` or
-  /// nearer, and in between in proportion to the distance.
-  static double crowdShare(Eigen::Vector3d const& p, Eigen::Vector3d const& dir, double distance, double near,
-                           double least);
-  /// Degrees off the walking direction within which a player is in the way.
-  static constexpr double s_crowdAngle = 60;
-  /// The most the crowd slows the walk in one step, below the last step's speed: a step cut short at
-  /// once from full speed tipped the robot over as well.
-  static constexpr double s_crowdEase = 0.25;
-
   /// The request of the last cycle the gait ran (standing when it had none).
   GaitParams const& getLastRequest() const { return d_request; }
   std::vector<Kick> const& getKicks() const { return d_kicks; }
@@ -177,8 +166,6 @@ private:
   void limitShrink(double lastForward);
   /// The step's height, side and length from the speed and the walking direction.
   void sizeStep();
-  /// The walk's speed held to the crowd's share along the step's direction (see crowdShare).
-  void slowForCrowd();
 
   // Parameters (lengths in metres, angles in radians).
   double d_ellipseHeight;
@@ -203,11 +190,6 @@ private:
   double d_backwardShare;
   /// The most the walk's speed may fall below the last step's forward part in one step; 0: no limit.
   double d_stepShrink;
-  /// Players nearer than "/crowddistance" (0: never) in the way of a step slow it, to "/crowdleast"
-  /// of full speed at "/crowdnear": robots walking into each other at the ball fell.
-  double d_crowdDistance;
-  double d_crowdNear;
-  double d_crowdLeast;
 
   // State.
   double d_phase;
@@ -216,8 +198,6 @@ private:
   /// The last planned step's forward part: its speed times the walking direction's forward share;
   /// 0 standing.
   double d_forward = 0;
-  /// The last planned step's speed factor.
-  double d_stepSpeed = 0;
   /// The walk spreads its stop ("/stepshrink" above 0): the lean follows the step being made.
   bool d_spreadStop = false;
   int d_halfCycle;

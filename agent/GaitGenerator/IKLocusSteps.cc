@@ -2,7 +2,6 @@
 // requests.
 #include "GaitGenerator/IKLocusGaitGenerator.hh"
 
-#include "Localizer/Localizer.hh"
 #include "Util/Util.hh"
 
 #include <algorithm>
@@ -60,7 +59,6 @@ void IKLocusGaitGenerator::stand() {
   d_phase = 2 * M_PI;
   d_step.leftEnd = d_step.rightEnd = neutral();
   d_forward = 0;
-  d_stepSpeed = 0;
   d_spreadStop = false;
 }
 
@@ -74,33 +72,7 @@ void IKLocusGaitGenerator::limitShrink(double lastForward) {
   sizeStep();
 }
 
-double IKLocusGaitGenerator::crowdShare(Eigen::Vector3d const& p, Eigen::Vector3d const& dir, double distance,
-                                        double near, double least) {
-  double const d = std::hypot(p.x(), p.y());
-  double const way = std::hypot(dir.x(), dir.y());
-  if (!(d < distance) || !(way > 0))
-    return 1;
-  // On the robot's own spot a player is in every way.
-  if (d > 0 && (p.x() * dir.x() + p.y() * dir.y()) / (d * way) < std::cos(s_crowdAngle * M_PI / 180))
-    return 1;
-  return least + (1 - least) * std::clamp((d - near) / (distance - near), 0.0, 1.0);
-}
-
-void IKLocusGaitGenerator::slowForCrowd() {
-  if (!(d_crowdDistance > 0))
-    return;
-  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
-  double share = 1;
-  for (nalt::Localizer::PlayerList const* players : {&localizer.getTeamMates(), &localizer.getOpponents()})
-    for (nalt::rf<nalt::PlayerInfo> const& player : *players)
-      if (player->alive && !player->isMe)
-        share = std::min(share, crowdShare(player->getPositionLocal(true), d_step.direction, d_crowdDistance,
-                                           d_crowdNear, d_crowdLeast));
-  d_speed = std::min(d_speed, std::max(share, d_stepSpeed - s_crowdEase));
-}
-
 void IKLocusGaitGenerator::sizeStep() {
-  d_stepSpeed = d_speed;
   d_step.height = d_speed * d_ellipseHeight;
   d_step.side = d_sideWidth * d_speed * d_step.direction.x();
   d_step.length = d_ellipseLength * d_speed * d_step.direction.y();
@@ -127,7 +99,6 @@ void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::
     double const share = std::max(0.0, 2 * std::abs(d_step.turn) / d_maxTurnAngle - 1);
     d_speed = std::min(d_speed, 1 - d_turnSlowdown * share * share);
   }
-  slowForCrowd();
   sizeStep();
   d_step.zBase = d_offsetZ;
   d_step.leftStart = d_step.leftEnd;

@@ -119,10 +119,6 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<backwardshare>1.5</backwardshare>", "", "/backwardshare must be between 0 and 1"},
       {"<stepshrink>-0.1</stepshrink>", "", "/stepshrink must be between 0 and 1"},
       {"<stepshrink>1.5</stepshrink>", "", "/stepshrink must be between 0 and 1"},
-      {"<crowddistance>0.3</crowddistance><crowdnear>0.4</crowdnear>", "",
-       "/crowddistance must be 0 or above"},
-      {"<crowddistance>-1</crowddistance>", "", "/crowddistance must be 0 or above"},
-      {"<crowdleast>1.5</crowdleast>", "", "/crowdleast must be between 0 and 1"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
       {"",
@@ -369,64 +365,6 @@ TEST_F(IKLocus, AWalkHandedANearTargetAtFullSpeedShrinksItsStepsByAtMostTheConfi
       EXPECT_EQ(2 * M_PI, gait.getPhase()) << c.shrink;
       EXPECT_EQ(0, gait.getForward()) << c.shrink;
     }
-    scene.cycle(1); // a pause between the gaits
-  }
-}
-
-TEST(IKLocusCrowd, APlayerInTheWayWithinTheDistanceSlowsTheWalkInProportion) {
-  // Distance 0.8, near 0.4, least 0.3; the walk goes along local +y unless said.
-  struct Case {
-    Eigen::Vector3d player, dir;
-    double share;
-  } const cases[] = {
-      {{0, 1.0, 0}, {0, 1, 0}, 1.0},                // beyond the distance
-      {{0, 0.6, 0}, {0, 1, 0}, 0.3 + 0.7 * 0.5},    // half way between near and the distance
-      {{0, 0.4, 0}, {0, 1, 0}, 0.3},                // at near
-      {{0, 0.1, 0}, {0, 2, 0}, 0.3},                // nearer: no less than least; dir of any length
-      {{0.25, 0.25, 0}, {0, 1, 0}, 0.3},            // 45 degrees off the way: in it
-      {{0.5, 0.1, 0}, {0, 1, 0}, 1.0},              // beside: out of the way
-      {{0, -0.5, 0}, {0, 1, 0}, 1.0},               // behind a robot walking forward
-      {{0, -0.5, 0}, {0, -1, 0}, 0.3 + 0.7 * 0.25}, // behind a robot walking backwards: in the way
-      {{0, 0, 0}, {0, 1, 0}, 0.3},                  // on the robot's own spot
-      {{0, 0.5, 0}, {0, 0, 0}, 1.0},                // no way to go
-  };
-  for (Case const& c : cases)
-    EXPECT_NEAR(c.share, IKLocusGaitGenerator::crowdShare(c.player, c.dir, 0.8, 0.4, 0.3), 1e-12)
-        << c.player.transpose() << " along " << c.dir.transpose();
-}
-
-// A player in the way slows the walk to the crowd's share, by at most s_crowdEase a step; one
-// out of the way, or the crowd left unconfigured, does not.
-TEST_F(IKLocus, APlayerInTheWaySlowsAFullSpeedWalkAQuarterAStep) {
-  std::string const crowd =
-      "<crowddistance>0.8</crowddistance><crowdnear>0.4</crowdnear><crowdleast>0.3</crowdleast>";
-  struct Case {
-    std::string gait;
-    double x, y; // the opponent in the field frame; the agent at the centre faces +x
-    std::vector<double> speeds;
-  } const cases[] = {
-      {crowd, 0.5, 0, {0.75, 0.5, 0.475, 0.475}}, // ahead at 0.5 m: 0.3 + 0.7 * 0.25
-      {crowd, 0.3, 0.2, {0.75, 0.5, 0.3, 0.3}},   // ahead and a little aside, within near
-      {crowd, -0.5, 0, {1, 1, 1, 1}},             // behind
-      {crowd, 0, 0.5, {1, 1, 1, 1}},              // beside
-      {"", 0.5, 0, {1, 1, 1, 1}},                 // no crowd configured
-  };
-  for (Case const& c : cases) {
-    scene.configure(GaitScene::gait("iklocus", c.gait), GaitScene::defaultKicks());
-    scene.opponent(3).dead();
-    IKLocusGaitGenerator gait("g");
-    for (int k = 0; k < 50; ++k)
-      step(scene, gait, farAhead);
-    ASSERT_TRUE(scene.untilPlanned(gait, farAhead, 0));
-    ASSERT_EQ(1.0, gait.getSpeed());
-    scene.opponent(3, c.x, c.y);
-    std::vector<double> speeds;
-    for (int half = 1; speeds.size() < c.speeds.size(); half = 1 - half) {
-      ASSERT_TRUE(scene.untilPlanned(gait, farAhead, half));
-      speeds.push_back(gait.getSpeed());
-    }
-    for (std::size_t i = 0; i < c.speeds.size(); ++i)
-      EXPECT_NEAR(c.speeds[i], speeds[i], 1e-9) << c.gait << " (" << c.x << ", " << c.y << ") step " << i;
     scene.cycle(1); // a pause between the gaits
   }
 }
