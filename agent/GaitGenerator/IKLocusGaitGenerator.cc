@@ -103,6 +103,7 @@ void IKLocusGaitGenerator::generate(GaitParams const* params) {
   if (t - d_lastTime > s_maxStep)
     resetGait();
   d_lastTime = t;
+  d_request = params ? *params : GaitParams::stand();
 
   if (!params || !params->isComplete()) {
     stand();

@@ -127,6 +127,8 @@ public:
   /// The last planned step's speed times its walking direction's forward share; 0 standing.
   double getForward() const { return d_forward; }
   Step const& getStep() const { return d_step; }
+  /// The request of the last cycle the gait ran (standing when it had none).
+  GaitParams const& getLastRequest() const { return d_request; }
   std::vector<Kick> const& getKicks() const { return d_kicks; }
   /// The ankle positions of the last locus cycle, each in its own hip's frame.
   Eigen::Vector3d const& getLeftAnkle() const { return d_leftAnkle; }
@@ -191,6 +193,7 @@ private:
 
   // State.
   double d_phase;
+  GaitParams d_request;
   double d_speed;
   /// The last planned step's forward part: its speed times the walking direction's forward share;
   /// 0 standing.

@@ -8,7 +8,9 @@
 #include "Cerebellum/Cerebellum.hh"
 #include "Clock/Clock.hh"
 #include "Debugger/Debugger.hh"
+#include "GaitGenerator/IKLocusGaitGenerator.hh"
 #include "GaitGeneratorFactory/GaitGeneratorFactory.hh"
+#include "Localizer/Localizer.hh"
 #include "Shape/Labels.hh"
 #include "SocketComm/AgentSocketComm.hh"
 #include "Util/Util.hh"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 namespace vorn {
@@ -73,6 +76,8 @@ void VornAgent::runBehaviorTree() {
 
   // Drained every cycle, whether drawn or not, so the list never grows.
   std::list<std::string> names = d_gatherer.take();
+  if (d_fallNotesOn)
+    noteFall(names);
   if (debugger.isEnabled()) {
     std::string text;
     for (std::string const& name : names)
@@ -80,6 +85,44 @@ void VornAgent::runBehaviorTree() {
     debugger.draw(new nalt::AgentAnnotation(text, body.getUnum(), world.getSide(),
                                             Eigen::Vector4d(1, 1, 1, 1), "AgentAnnotation"));
   }
+}
+
+void VornAgent::noteFall(std::list<std::string> const& names) {
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  FallNotes::Cycle& c = d_fallCycle;
+  c.time = nalt::SWorldModel::getInstance().getGameTime();
+  c.behaviors.clear();
+  for (std::string const& name : names)
+    c.behaviors += name + " ";
+  // The gait runs after the tree; the request noted is the last one it had.
+  nalt::rf<IKLocusGaitGenerator> gait =
+      nalt::rf_dynamic_cast<IKLocusGaitGenerator>(SGaitGeneratorFactory::getInstance().getGaitGenerator());
+  c.gaitType = -1;
+  if (gait) {
+    GaitParams const& request = gait->getLastRequest();
+    c.gaitType = request.type;
+    c.target =
+        request.params.size() >= 3 ? Eigen::Vector3d(request.params.head<3>()) : Eigen::Vector3d::Zero();
+    c.face = request.params.size() >= 6 ? Eigen::Vector3d(request.params.tail<3>()) : Eigen::Vector3d::Zero();
+    c.speed = gait->getSpeed();
+    c.forward = gait->getForward();
+    c.turn = gait->getStep().turn * 180 / M_PI;
+  }
+  c.opponent = std::numeric_limits<double>::infinity();
+  for (nalt::rf<nalt::PlayerInfo> const& player : localizer.getOpponents()) {
+    if (!player->alive)
+      continue;
+    Eigen::Vector3d const p = player->getPositionLocal(true);
+    double const d = std::hypot(p.x(), p.y());
+    if (d < c.opponent) {
+      c.opponent = d;
+      c.opponentBearing = std::atan2(-p.x(), p.y()) * 180 / M_PI;
+    }
+  }
+  double const up = localizer.getGlobalTransformation().linear()(2, 2);
+  std::string const note = d_fallNotes.add(c, up);
+  if (!note.empty())
+    std::cerr << note << std::endl;
 }
 
 void VornAgent::sendGaitOutputs() {

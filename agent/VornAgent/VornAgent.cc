@@ -18,6 +18,7 @@
 #include "XVSituationDetector/XVSituationDetector.hh"
 
 #include <boost/system/system_error.hpp>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -28,8 +29,9 @@ VornAgent::VornAgent(std::string teamName, std::string confFile, std::string hos
                      unsigned unum)
     : HumanoidAgent(teamName, confFile, host, port, unum), d_distributedFormation(false),
       d_listenToBroadcast(false), d_agentDataComm(d_ioService) {
-  // Names are gathered for the visualiser only; without it nothing would ever take them.
-  if (nalt::SDebugger::isInitialized() && nalt::SDebugger::getInstance().isEnabled())
+  // Names are gathered for the visualiser and the fall notes only; without them nothing would take them.
+  d_fallNotesOn = std::getenv("VORN_FALL_NOTES") != nullptr;
+  if (d_fallNotesOn || (nalt::SDebugger::isInitialized() && nalt::SDebugger::getInstance().isEnabled()))
     d_gatherer.connect();
   for (unsigned u = 1; u <= 11; ++u)
     d_roles[u] = u;

@@ -9,6 +9,7 @@
 #include "Ref/Ref.hh"
 #include "RoleMatching/RoleMatching.hh"
 #include "VornAgent/BehaviorGatherer.hh"
+#include "VornAgent/FallNotes.hh"
 #include "ka/AgentDataComm.hh"
 
 #include <array>
@@ -77,9 +78,16 @@ public:
 protected:
   /// Joint speeds of the gait, when it ran in this cycle.
   void sendGaitOutputs();
+  /// With fall notes on: this cycle's behaviours, gait request and nearest opponent into the notes,
+  /// and the note on standard error when the body tipped over.
+  void noteFall(std::list<std::string> const& names);
 
-  /// Connected only while the debugger is enabled, and drained by every tree run.
+  /// Connected only while the debugger is enabled or fall notes are on, and drained by every tree run.
   BehaviorGatherer d_gatherer;
+  /// On when the environment has VORN_FALL_NOTES.
+  bool d_fallNotesOn = false;
+  FallNotes d_fallNotes;
+  FallNotes::Cycle d_fallCycle;
   nalt::rf<nalt::NALTPlayerClass> d_playerClass;
   /// Shirt number to player-class index.
   std::map<unsigned, unsigned> d_roles;
