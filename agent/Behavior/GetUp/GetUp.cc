@@ -120,6 +120,10 @@ double GetUp::rightAxisUp() {
   return torso()(2, 0);
 }
 
+double GetUp::upAxisUp() {
+  return torso()(2, 2);
+}
+
 bool GetUp::beforeKickOff() {
   return nalt::SWorldModel::getInstance().getPlayMode() == nalt::Types::BEFORE_KICKOFF;
 }

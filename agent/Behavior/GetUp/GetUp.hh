@@ -37,6 +37,8 @@ struct GetUp {
   static double time();
   /// Lying on the left side (right axis up) or the right side shows in the right axis.
   static double rightAxisUp();
+  /// How far up the torso's up axis points: 1 upright, near 0 lying; not a number when not known.
+  static double upAxisUp();
   /// Nobody gets up before kick-off: the server places the players.
   static bool beforeKickOff();
   /// Whether a running stand-up lets go of the engine: the body has turned over to the other side

@@ -75,6 +75,11 @@ double JointTrajectories::readBeside(std::string const& path, char const* child,
   return nodes.empty() ? def : nalt::Conf::readValue(nodes.front().getContent(), def);
 }
 
+double JointTrajectories::besideKeyFrames(char const* child, double def) const {
+  std::string const own = Util::ownMotion(d_id);
+  return own.empty() ? getConfParam<double>(std::string("/") + child, def) : readBeside(own, child, def);
+}
+
 std::string JointTrajectories::motionPath(std::string const& id, std::string const& tree) {
   std::string const own = Util::ownMotion(id);
   if (!own.empty() || id.find('\'') != std::string::npos || tree.find('\'') != std::string::npos)

@@ -83,6 +83,9 @@ public:
   /// The number in `child` next to the key frames of the motion at `path` (as motionPath gives it);
   /// def where there is no such motion or child, or its text does not read.
   static double readBeside(std::string const& path, char const* child, double def);
+  /// The number in `child` next to this behaviour's key frames: beside the body's own motion where it
+  /// has one, else among the behaviour's parameters; def where there is none.
+  double besideKeyFrames(char const* child, double def) const;
   /// Plays motion `number` (0: its own; others as addMotion numbered them; any other: its own). The
   /// key times count from the start of the step, so a parent chooses before the motion starts.
   void play(std::size_t number) { d_playing = number < d_motions.size() ? number : 0; }

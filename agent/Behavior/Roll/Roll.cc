@@ -2,7 +2,6 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
-#include "Util/Util.hh"
 
 namespace vorn {
 
@@ -20,11 +19,8 @@ nalt::ConfidenceInterval Roll::getCapability(nalt::rf<nalt::StateNode>, nalt::rf
 }
 
 void Roll::constructed() {
-  // Next to the motion's key frames: the body's own motion, else the behaviour's parameters.
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
-    std::string const own = Util::ownMotion(motion.d_id);
-    d_fallingUp = own.empty() ? motion.getConfParam<double>("/fallingup", d_fallingUp)
-                              : JointTrajectories::readBeside(own, "fallingup", d_fallingUp);
+    d_fallingUp = motion.besideKeyFrames("fallingup", d_fallingUp);
   });
 }
 

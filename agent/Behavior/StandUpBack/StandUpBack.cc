@@ -2,9 +2,8 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
-#include "Localizer/Localizer.hh"
-#include "Util/Util.hh"
 
+#include <cmath>
 #include <utility>
 
 namespace vorn {
@@ -23,13 +22,10 @@ nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, n
 void StandUpBack::constructed() {
   d_bentKnees = getConfParam<double>("/bentknees", NAN);
   d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN);
-  // Next to the motion's key frames: the body's own motion, else the behaviour's parameters.
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
-    std::string const own = Util::ownMotion(motion.d_id);
     for (auto [name, value] : {std::pair("stallat", &d_stallAt), std::pair("stallup", &d_stallUp),
                                std::pair("stallfrom", &d_stallFrom)})
-      *value = own.empty() ? motion.getConfParam<double>(std::string("/") + name, NAN)
-                           : JointTrajectories::readBeside(own, name, NAN);
+      *value = motion.besideKeyFrames(name, NAN);
   });
 }
 
@@ -67,10 +63,8 @@ void StandUpBack::pushAgainIfStalled() {
     if (d_stallChecked || motion.d_curStep < 0 || motion.motionTime() < d_stallAt)
       return;
     d_stallChecked = true;
-    double const up =
-        nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear()(2, 2);
     // Only a torso known to lie low: a not-a-number orientation passes.
-    if (up < d_stallUp)
+    if (GetUp::upAxisUp() < d_stallUp)
       motion.playFrom(d_stallFrom);
   });
 }
