@@ -2,6 +2,7 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Util/Util.hh"
 
 #include <cmath>
 #include <utility>
@@ -22,7 +23,12 @@ nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, n
 void StandUpBack::constructed() {
   d_bentKnees = getConfParam<double>("/bentknees", NAN);
   d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN);
+  std::string const held = getConfParam<std::string>("/heldmotion", "");
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
+    // A body with a back motion of its own keeps it after a hold too, unless it has one for that of its
+    // own: the tree's was timed for the tree's motion.
+    if (!held.empty() && Util::ownMotion(motion.d_id).empty() == Util::ownMotion(held).empty())
+      d_heldMotion = motion.addMotion(held);
     for (auto [name, value] : {std::pair("stallat", &d_stallAt), std::pair("stallup", &d_stallUp),
                                std::pair("stallfrom", &d_stallFrom)})
       *value = motion.besideKeyFrames(name, NAN);
@@ -43,8 +49,10 @@ bool StandUpBack::achieveGoal() {
     JointTrajectories::Hold const hold = knees < d_tuckedKnees ? JointTrajectories::Hold::Tucked
                                          : knees < d_bentKnees ? JointTrajectories::Hold::Bent
                                                                : JointTrajectories::Hold::None;
-    JointTrajectories::forEachInFirstSlot(*this,
-                                          [&](JointTrajectories& motion) { motion.holdFirstPose(hold); });
+    JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
+      motion.play(hold != JointTrajectories::Hold::None ? d_heldMotion : 0);
+      motion.holdFirstPose(hold);
+    });
     // From bent or tucked knees the body has tumbled or fallen from the gait's stance, and its first
     // push goes otherwise: only a sit-up from straight legs is checked.
     d_stallChecked = hold != JointTrajectories::Hold::None;

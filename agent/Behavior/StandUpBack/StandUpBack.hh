@@ -4,6 +4,7 @@
 #include "Behavior/Behavior.hh"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace vorn {
@@ -18,7 +19,10 @@ namespace vorn {
 /// from the gait's stance, the motion holds its first pose first for the seconds it gives
 /// (JointTrajectories::holdFirstPose); where they are tucked (below "/tuckedknees"), as after a front
 /// get-up that fell back, for its tucked hold: swung straight into the sit-up from there the body does
-/// not fold over its legs. Without the parameters it never holds.
+/// not fold over its legs. Without the parameters it never holds. After such a hold the motion
+/// "/heldmotion" names plays instead (JointTrajectories::addMotion), where the body's configuration has
+/// it as it has the slot's (both its own, or neither: a body with a back motion of its own does not take
+/// the tree's), with its own holds.
 ///
 /// The motion may give beside its key frames (a body's own motion, else the behaviour's parameters)
 /// "stallat", "stallup" and "stallfrom": where the torso's up axis points less than "stallup" up
@@ -49,6 +53,8 @@ private:
   double d_stallAt = NAN;
   double d_stallUp = NAN;
   double d_stallFrom = NAN;
+  /// The motion played after a hold (JointTrajectories::play); 0: the slot's own.
+  std::size_t d_heldMotion = 0;
   /// Whether this get-up has checked for a stall already.
   bool d_stallChecked = false;
 };

@@ -512,21 +512,23 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 /// "back" (a StandUpBack, with "/bentknees" -30 and "/tuckedknees" -80 degrees or without) over
 /// "backmotion", whose joint 2 goes from 0 to -20 degrees in 1 s, round after round every 2 s, and which
 /// may hold its first pose 0.5 s where bent and 0.25 s where tucked ("/benthold", "/tuckedhold"); or
-/// the body's own "backmotion", the same with or without "benthold" and "tuckedhold".
+/// the body's own "backmotion", the same with or without "benthold" and "tuckedhold". `backParams`
+/// are more of the StandUpBack's parameters, `treeMotions` more behaviours of the tree.
 class BentBackTest : public testsupport::JointFixture {
 protected:
-  void start(bool bounds, char const* treeHold, char const* bodyMotion) {
+  void start(bool bounds, char const* treeHold, char const* bodyMotion, std::string const& backParams = "",
+             std::string const& treeMotions = "") {
     std::string const body =
         "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>" + bodyMotion;
     std::string const xml =
         std::string("<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
                     "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/></slot></behavior>"
                     "<behavior id=\"back\" type=\"StandUpBack\"><param><capability high=\"2\"/>") +
-        (bounds ? "<bentknees>-30</bentknees><tuckedknees>-80</tuckedknees>" : "") +
+        (bounds ? "<bentknees>-30</bentknees><tuckedknees>-80</tuckedknees>" : "") + backParams +
         "</param><slot index=\"0-0\"><behavior refid=\"backmotion\" commit=\"1\"/></slot></behavior>"
         "<behavior id=\"backmotion\" type=\"JointTrajectories\"><param>" +
         treeHold + "<trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></param>" + jointSlots() +
-        "</behavior>" + jointMovers();
+        "</behavior>" + treeMotions + jointMovers();
     JointFixture::start(xml, body);
   }
 };
@@ -585,6 +587,65 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
       decide(win);
       double const into = std::max(0.0, std::fmod(at, round) - c.hold);
       EXPECT_NEAR(-20 * into / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-9);
+    }
+    EXPECT_EQ(round, motion->getEndTime());
+    TearDown();
+  }
+}
+
+// After a hold the motion "/heldmotion" names plays (joint 2 to -40 degrees in 1 s here, with its own
+// holds), round after round, where the body has it as it has the slot's motion: the tree's for a body
+// without a back motion of its own, the body's own for one with its own. From straight knees, or where
+// nobody has it, the slot's motion plays (to -20 degrees).
+TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
+  char const* const heldParam = "<heldmotion>backheld</heldmotion>";
+  std::string const treeHeld = "<behavior id=\"backheld\" type=\"JointTrajectories\"><param><benthold>0.5"
+                               "</benthold><tuckedhold>0.25</tuckedhold><trajectories>2: 0 0, 1 -40; 22: 2;"
+                               "</trajectories></param></behavior>";
+  char const* const ownAtOnce =
+      "<motion id=\"backmotion\"><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  std::string const ownBoth = std::string(ownAtOnce) +
+                              "<motion id=\"backheld\"><benthold>0.5</benthold><trajectories>2: 0 0, 1 -40; "
+                              "22: 2;</trajectories></motion>";
+  char const* const slotHold = "<benthold>0.75</benthold><tuckedhold>0.125</tuckedhold>";
+  struct Case {
+    char const* what;
+    char const* treeHold;
+    std::string bodyMotions;
+    std::string treeMotions;
+    double knees;  // degrees
+    double hold;   // seconds
+    double degree; // joint 2's angle 1 s into the key times
+  } const cases[] = {
+      {"straight knees", slotHold, "", treeHeld, 0, 0, -20},
+      {"the gait's stance", slotHold, "", treeHeld, -43, 0.5, -40},
+      {"tucked", slotHold, "", treeHeld, -120, 0.25, -40},
+      {"bent knees, nobody has the motion", slotHold, "", "", -43, 0.75, -20},
+      {"bent knees, the body's own back motion, the tree's after a hold", "", ownAtOnce, treeHeld, -43, 0,
+       -20},
+      {"bent knees, the body's own of both", "", ownBoth, treeHeld, -43, 0.5, -40},
+      {"straight knees, the body's own of both", "", ownBoth, treeHeld, 0, 0, -20},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(true, c.treeHold, c.bodyMotions.c_str(), heldParam, c.treeMotions);
+    nalt::rf<nalt::Behavior> win = build();
+    nalt::rf<vorn::JointTrajectories> motion = nalt::rf_dynamic_cast<vorn::JointTrajectories>(
+        nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("backmotion"));
+    ASSERT_TRUE(motion);
+    setTorso(lying(1));
+    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
+                              std::to_string(c.knees) + "))";
+    receive(3000, "PlayOn", knees);
+    decide(win);
+    ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
+    double const round = 2 + c.hold;
+    for (double at : {0.375, 0.75, round + 0.375, round + 0.75}) {
+      SCOPED_TRACE(at);
+      receive(3000 + at, "PlayOn", "(HJ (n llj4) (ax 0))(HJ (n rlj4) (ax 0))");
+      decide(win);
+      double const into = std::max(0.0, std::fmod(at, round) - c.hold);
+      EXPECT_NEAR(c.degree * into / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-9);
     }
     EXPECT_EQ(round, motion->getEndTime());
     TearDown();
