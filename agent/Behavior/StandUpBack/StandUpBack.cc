@@ -24,11 +24,16 @@ void StandUpBack::constructed() {
   d_bentKnees = getConfParam<double>("/bentknees", NAN);
   d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN);
   std::string const held = getConfParam<std::string>("/heldmotion", "");
+  std::string const tumbled = getConfParam<std::string>("/tumbledmotion", "");
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
     // A body with a back motion of its own keeps it after a hold too, unless it has one for that of its
-    // own: the tree's was timed for the tree's motion.
-    if (!held.empty() && Util::ownMotion(motion.d_id).empty() == Util::ownMotion(held).empty())
-      d_heldMotion = motion.addMotion(held);
+    // own: the tree's were timed for the tree's motion.
+    auto add = [&](std::string const& id) -> std::size_t {
+      bool const sameSource = Util::ownMotion(motion.d_id).empty() == Util::ownMotion(id).empty();
+      return !id.empty() && sameSource ? motion.addMotion(id) : 0;
+    };
+    d_heldMotion = add(held);
+    d_tumbledMotion = add(tumbled);
     for (auto [name, value] : {std::pair("stallat", &d_stallAt), std::pair("stallup", &d_stallUp),
                                std::pair("stallfrom", &d_stallFrom)})
       *value = motion.besideKeyFrames(name, NAN);
@@ -49,8 +54,13 @@ bool StandUpBack::achieveGoal() {
     JointTrajectories::Hold const hold = knees < d_tuckedKnees ? JointTrajectories::Hold::Tucked
                                          : knees < d_bentKnees ? JointTrajectories::Hold::Bent
                                                                : JointTrajectories::Hold::None;
+    // Within a second of a front try the body has come over onto its back from the front.
+    bool const tumbled = GetUp::frontStart() == GetUp::FrontStart::Again && d_tumbledMotion != 0;
+    std::size_t const number = hold == JointTrajectories::Hold::None ? 0
+                               : tumbled                             ? d_tumbledMotion
+                                                                     : d_heldMotion;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
-      motion.play(hold != JointTrajectories::Hold::None ? d_heldMotion : 0);
+      motion.play(number);
       motion.holdFirstPose(hold);
     });
     // From bent or tucked knees the body has tumbled or fallen from the gait's stance, and its first

@@ -22,7 +22,8 @@ namespace vorn {
 /// not fold over its legs. Without the parameters it never holds. After such a hold the motion
 /// "/heldmotion" names plays instead (JointTrajectories::addMotion), where the body's configuration has
 /// it as it has the slot's (both its own, or neither: a body with a back motion of its own does not take
-/// the tree's), with its own holds.
+/// the tree's), with its own holds; within a second of a front try (GetUp::frontStart gives Again: the
+/// body came over from the front) the one "/tumbledmotion" names, where the body has it so.
 ///
 /// The motion may give beside its key frames (a body's own motion, else the behaviour's parameters)
 /// "stallat", "stallup" and "stallfrom": where the torso's up axis points less than "stallup" up
@@ -55,6 +56,8 @@ private:
   double d_stallFrom = NAN;
   /// The motion played after a hold (JointTrajectories::play); 0: the slot's own.
   std::size_t d_heldMotion = 0;
+  /// The motion played after a hold right after a front try; 0: as after any other hold.
+  std::size_t d_tumbledMotion = 0;
   /// Whether this get-up has checked for a stall already.
   bool d_stallChecked = false;
 };

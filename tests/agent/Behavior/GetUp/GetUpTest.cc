@@ -1,3 +1,4 @@
+#include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
 #include "Behavior/Roll/Roll.hh"
 #include "Behavior/StandUpBack/StandUpBack.hh"
@@ -595,13 +596,18 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
 
 // After a hold the motion "/heldmotion" names plays (joint 2 to -40 degrees in 1 s here, with its own
 // holds), round after round, where the body has it as it has the slot's motion: the tree's for a body
-// without a back motion of its own, the body's own for one with its own. From straight knees, or where
-// nobody has it, the slot's motion plays (to -20 degrees).
+// without a back motion of its own, the body's own for one with its own; within a second of a front try
+// the one "/tumbledmotion" names (to -60 degrees) where there is one. From straight knees, or where
+// nobody has them, the slot's motion plays (to -20 degrees).
 TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
-  char const* const heldParam = "<heldmotion>backheld</heldmotion>";
+  char const* const heldParam = "<heldmotion>backheld</heldmotion><tumbledmotion>backtumbled</tumbledmotion>";
   std::string const treeHeld = "<behavior id=\"backheld\" type=\"JointTrajectories\"><param><benthold>0.5"
                                "</benthold><tuckedhold>0.25</tuckedhold><trajectories>2: 0 0, 1 -40; 22: 2;"
                                "</trajectories></param></behavior>";
+  std::string const treeBoth = treeHeld +
+                               "<behavior id=\"backtumbled\" type=\"JointTrajectories\"><param>"
+                               "<benthold>0.5</benthold><tuckedhold>0.25</tuckedhold><trajectories>"
+                               "2: 0 0, 1 -60; 22: 2;</trajectories></param></behavior>";
   char const* const ownAtOnce =
       "<motion id=\"backmotion\"><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
   std::string const ownBoth = std::string(ownAtOnce) +
@@ -613,13 +619,18 @@ TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
     char const* treeHold;
     std::string bodyMotions;
     std::string treeMotions;
-    double knees;  // degrees
-    double hold;   // seconds
-    double degree; // joint 2's angle 1 s into the key times
+    double knees;        // degrees
+    double hold;         // seconds
+    double degree;       // joint 2's angle 1 s into the key times
+    double frontTry = 0; // seconds before the start a front get-up played; 0: none
   } const cases[] = {
       {"straight knees", slotHold, "", treeHeld, 0, 0, -20},
       {"the gait's stance", slotHold, "", treeHeld, -43, 0.5, -40},
       {"tucked", slotHold, "", treeHeld, -120, 0.25, -40},
+      {"tucked, right after a front try", slotHold, "", treeBoth, -120, 0.25, -60, 0.5},
+      {"the gait's stance, a front try 2 s before", slotHold, "", treeBoth, -43, 0.5, -40, 2},
+      {"straight knees, right after a front try", slotHold, "", treeBoth, 0, 0, -20, 0.5},
+      {"tucked, right after a front try, no motion for that", slotHold, "", treeHeld, -120, 0.25, -40, 0.5},
       {"bent knees, nobody has the motion", slotHold, "", "", -43, 0.75, -20},
       {"bent knees, the body's own back motion, the tree's after a hold", "", ownAtOnce, treeHeld, -43, 0,
        -20},
@@ -636,6 +647,10 @@ TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
     setTorso(lying(1));
     std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
                               std::to_string(c.knees) + "))";
+    if (c.frontTry > 0) {
+      receive(3000 - c.frontTry, "PlayOn", knees);
+      vorn::GetUp::playing(vorn::GetUp::Posture::Front, *win);
+    }
     receive(3000, "PlayOn", knees);
     decide(win);
     ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
