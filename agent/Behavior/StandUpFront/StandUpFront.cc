@@ -91,8 +91,10 @@ bool StandUpFront::achieveGoal() {
     bool const fall =
         start == GetUp::FrontStart::Fall || (again && d_againAfterFall && served && d_afterFold);
     d_afterFold = start == GetUp::FrontStart::FromBack || (again && !served);
-    // A fall onto the knees, folded further than the motion from the knees names, gets that one.
-    bool const kneeling = start == GetUp::FrontStart::Fall && knees < d_foldedKnees;
+    // A fall onto the knees, folded further than the motion from the knees names, gets that one; so
+    // does a try again that would get the slot's motion: a try that left the knees folded so fails
+    // with it round after round.
+    bool const kneeling = (start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees;
     std::size_t const number = kneeling                               ? d_kneelMotion
                                : fall                                 ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion

@@ -33,9 +33,10 @@ namespace vorn {
 ///
 /// "/kneelmotion" names a motion for a fall onto the knees: one with a child "foldedknees" (degrees)
 /// plays after a fall with the knees bent further than that (the robot kneels face down, where the
-/// motions after a fall tip it over its head), in place of the motion after a fall. A body with a
-/// motion after a fall of its own keeps that one unless it has a motion from the knees of its own too;
-/// without "foldedknees" it never plays.
+/// motions after a fall tip it over its head), in place of the motion after a fall; also a try again
+/// with the knees so folded that would get the slot's motion (not one the motion after a fall serves,
+/// "again"). A body with a motion after a fall of its own keeps that one unless it has a motion from
+/// the knees of its own too; without "foldedknees" it never plays.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);

@@ -523,8 +523,10 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 }
 
 // A fall onto the knees, bent further than the motion from the knees names ("foldedknees"), plays that
-// motion in place of the motion after a fall; straighter knees, other starts, a motion naming no angle
-// and a body whose own motion after a fall has no motion from the knees beside it keep theirs.
+// motion in place of the motion after a fall, and so does a try again with the knees so folded that
+// would play the slot's motion; straighter knees, other starts, a try again that the motion after a
+// fall serves, a motion naming no angle and a body whose own motion after a fall has no motion from
+// the knees beside it keep theirs.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
   enum Moves {
     Own = nalt::Types::LLEG1,
@@ -534,7 +536,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     Kneel = nalt::Types::LLEG3,
     SharedKneel = nalt::Types::RLEG3
   };
-  enum Start { Fell, AfterBack, AgainAfterFall };
+  enum Start { Fell, AfterBack, AgainAfterFall, AgainAfterFold };
   struct Case {
     char const* what;
     char const* motions;
@@ -550,7 +552,11 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
       {"knees folded, from the back get-up's fold", "tree fold treekneel", "<foldedknees>-65</foldedknees>",
        AfterBack, -85, Fold},
       {"knees folded, a try again after a fall's try", "tree fold treekneel",
-       "<foldedknees>-65</foldedknees>", AgainAfterFall, -85, Own},
+       "<foldedknees>-65</foldedknees>", AgainAfterFall, -85, SharedKneel},
+      {"knees bent as the gait stands, a try again after a fall's try", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees>", AgainAfterFall, -43, Own},
+      {"knees folded, a try again after the fold's try that the motion after a fall serves",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees>", AgainAfterFold, -85, Shared},
       {"knees folded, no angle named", "tree fold treekneel", "", Fell, -85, Shared},
       {"knees folded, no motion after a fall", "fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -85,
        SharedKneel},
@@ -563,7 +569,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start(c.motions, "<straightknees>-20</straightknees>", c.kneelChildren);
+    start(c.motions, "<straightknees>-20</straightknees><again>1</again>", c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
     std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
                               std::to_string(c.knees) + "))";
@@ -582,6 +588,13 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
       decideAt(1.9, lying(-1));
       decideAt(2.1, tilted(0.65, -0.7), 90);
       faceDownAt = 2.6;
+    } else if (c.start == AgainAfterFold) {
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      decideAt(0.52, lying(-1));
+      decideAt(2.4, lying(-1));
+      decideAt(2.6, tilted(0.65, -0.7), 90);
+      faceDownAt = 3.1;
     }
     decideAt(faceDownAt, lying(-1));
     ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
