@@ -2,6 +2,7 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "Util/Util.hh"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ namespace vorn {
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
-      d_straightKnees(NAN) {
+      d_straightKnees(NAN), d_foldedKnees(NAN) {
   buildStepTree({1});
 }
 
@@ -48,6 +49,15 @@ void StandUpFront::constructed() {
   d_bentKnees = JointTrajectories::readBeside(fall, "bentknees", NAN);
   d_straightKnees = JointTrajectories::readBeside(fall, "straightknees", NAN);
   d_againAfterFall = JointTrajectories::readBeside(fall, "again", 0.0) != 0;
+  // A body whose own motion after a fall serves every fall keeps it after a fall onto the knees too,
+  // unless it has a motion from the knees of its own.
+  std::string const kneel = getConfParam<std::string>("/kneelmotion", "");
+  bool const ownFall = !Util::ownMotion(getConfParam<std::string>("/fallmotion", "")).empty();
+  if (!kneel.empty() && (!ownFall || !Util::ownMotion(kneel).empty()))
+    d_kneelMotion = addMotion("/kneelmotion");
+  if (d_kneelMotion != 0)
+    d_foldedKnees = JointTrajectories::readBeside(JointTrajectories::motionPath(kneel, d_behaviorTreeId),
+                                                  "foldedknees", NAN);
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -69,7 +79,7 @@ void StandUpFront::update() {
 bool StandUpFront::achieveGoal() {
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's.
-  if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0)) {
+  if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0 || d_kneelMotion != 0)) {
     GetUp::FrontStart const start = GetUp::frontStart();
     // A motion after a fall may serve falls from straight legs only, or from bent knees only (the
     // gait's stance).
@@ -81,7 +91,12 @@ bool StandUpFront::achieveGoal() {
     bool const fall =
         start == GetUp::FrontStart::Fall || (again && d_againAfterFall && served && d_afterFold);
     d_afterFold = start == GetUp::FrontStart::FromBack || (again && !served);
-    std::size_t const number = fall                                   ? (served ? d_fallMotion : 0)
+    // A fall onto the knees, folded further than the motion from the knees names, gets that one; so
+    // does a try again that would get the slot's motion: a try that left the knees folded so fails
+    // with it round after round.
+    bool const kneeling = (start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees;
+    std::size_t const number = kneeling                               ? d_kneelMotion
+                               : fall                                 ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion
                                                                       : 0;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });

@@ -30,6 +30,13 @@ namespace vorn {
 /// again (GetUp::FrontStart::Again) with the knees it serves right after a try from the back get-up's
 /// fold (FromBack, or Again with the knees it does not serve): that try fell forward and left the body
 /// lying with the knees bent, where the slot's motion fails round after round.
+///
+/// "/kneelmotion" names a motion for a fall onto the knees: one with a child "foldedknees" (degrees)
+/// plays after a fall with the knees bent further than that (the robot kneels face down, where the
+/// motions after a fall tip it over its head), in place of the motion after a fall; also a try again
+/// with the knees so folded that would get the slot's motion (not one the motion after a fall serves,
+/// "again"). A body with a motion after a fall of its own keeps that one unless it has a motion from
+/// the knees of its own too; without "foldedknees" it never plays.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -55,6 +62,8 @@ private:
   /// 0: none, its own motion serves that start.
   std::size_t d_fallMotion = 0;
   std::size_t d_foldMotion = 0;
+  /// The number of the motion after a fall onto the knees; 0: none.
+  std::size_t d_kneelMotion = 0;
   /// The longest wait for the body to rest after a fall (0: none), and since when it has waited
   /// (not a number: not waiting).
   double d_settle = 0;
@@ -63,6 +72,8 @@ private:
   double d_bentKnees;
   /// The knee angle, degrees, above which a fall gets the slot's motion; not a number: none.
   double d_straightKnees;
+  /// The knee angle, degrees, below which a fall gets the motion from the knees; not a number: none.
+  double d_foldedKnees;
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;

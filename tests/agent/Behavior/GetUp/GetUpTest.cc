@@ -195,23 +195,30 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
 /// "frontmotion" (joint 2 moves), or the body's "front.fall" (joint 8 moves) where the body has it and
 /// the robot fell, or the body's "front.fold" (joint 3 moves) where the body has it and the back
 /// get-up handed over. "back" and "roll" play rounds of 0.4 s that move no joint; "stance" ranks below
-/// the get-ups, as the gait does.
+/// the get-ups, as the gait does. "front" also names "front.kneel" as its motion from the knees: the
+/// body's (joint 4 moves) or the tree's (joint 10 moves) where either has it.
 class FrontStartTest : public testsupport::JointFixture {
 protected:
   /// `bodyMotions`: which of "fall" and "fold" the body has, and "tree" where the tree holds a
   /// motion after a fall; `fallChildren`: more children of the motion after a fall ("settle",
   /// "bentknees", "straightknees"; the tree's where the body has none).
-  void start(std::string const& bodyMotions, std::string const& fallChildren = "") {
+  /// `kneelChildren`: the children of the motion from the knees ("foldedknees"), where `bodyMotions`
+  /// holds "kneel" (the body's) or "treekneel" (the tree's).
+  void start(std::string const& bodyMotions, std::string const& fallChildren = "",
+             std::string const& kneelChildren = "") {
+    auto const has = [&](std::string const& word) {
+      return (" " + bodyMotions + " ").find(" " + word + " ") != std::string::npos;
+    };
     std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
-    for (char const* kind : {"fall:8", "fold:3"}) {
+    for (char const* kind : {"fall:8", "fold:3", "kneel:4"}) {
       std::string name(kind, std::strchr(kind, ':'));
-      std::string const more = name == "fall" ? fallChildren : "";
-      if (bodyMotions.find(name) != std::string::npos)
+      std::string const more = name == "fall" ? fallChildren : name == "kneel" ? kneelChildren : "";
+      if (has(name))
         body += "<motion id=\"front." + name + "\">" + more + "<symmetric>0</symmetric><trajectories>" +
                 (std::strchr(kind, ':') + 1) + ": 0 0, 1 -20; 22: 2;</trajectories></motion>";
     }
     // "tree": the tree holds a motion after a fall (joint 9 moves) for bodies without their own.
-    bool const shared = bodyMotions.find("tree") != std::string::npos;
+    bool const shared = has("tree");
     std::string xml = "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
                       "<behavior refid=\"front\" commit=\"1\" scicc=\"1\"/>"
                       "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/>"
@@ -221,16 +228,22 @@ protected:
                       jointSlots() + "</behavior>";
     xml +=
         "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
-        "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion></param>"
+        "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion>"
+        "<kneelmotion>front.kneel</kneelmotion></param>"
         "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
         "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
         "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
         "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot>"
+        "<slot index=\"0-4\"><behavior refid=\"pid4\"/></slot>"
         "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot>"
-        "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot></behavior>";
+        "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot>"
+        "<slot index=\"0-10\"><behavior refid=\"pid10\"/></slot></behavior>";
     if (shared)
       xml += "<behavior id=\"front.fall\" type=\"JointTrajectories\"><param>" + fallChildren +
              "<trajectories>9: 0 0, 1 -20; 22: 2;</trajectories></param></behavior>";
+    if (has("treekneel"))
+      xml += "<behavior id=\"front.kneel\" type=\"JointTrajectories\"><param>" + kneelChildren +
+             "<trajectories>10: 0 0, 1 -20; 22: 2;</trajectories></param></behavior>";
     for (char const* getUp : {"back:StandUpBack", "roll:Roll"}) {
       std::string id(getUp, std::strchr(getUp, ':'));
       xml += "<behavior id=\"" + id + "\" type=\"" + std::string(std::strchr(getUp, ':') + 1) +
@@ -501,6 +514,93 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
     ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
     std::array<double, nalt::Types::NJOINTS> speeds = decideAt(faceDownAt + 0.5, lying(-1));
     for (Moves joint : {Own, Fold, Fall, Shared}) {
+      if (joint == c.moves)
+        EXPECT_LT(speeds[joint], 0) << "joint " << joint;
+      else
+        EXPECT_EQ(0, speeds[joint]) << "joint " << joint;
+    }
+    TearDown();
+  }
+}
+
+// A fall onto the knees, bent further than the motion from the knees names ("foldedknees"), plays that
+// motion in place of the motion after a fall, and so does a try again with the knees so folded that
+// would play the slot's motion; straighter knees, other starts, a try again that the motion after a
+// fall serves, a motion naming no angle and a body whose own motion after a fall has no motion from
+// the knees beside it keep theirs.
+TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
+  enum Moves {
+    Own = nalt::Types::LLEG1,
+    Fold = nalt::Types::LLEG2,
+    Fall = nalt::Types::RLEG1,
+    Shared = nalt::Types::RLEG2,
+    Kneel = nalt::Types::LLEG3,
+    SharedKneel = nalt::Types::RLEG3
+  };
+  enum Start { Fell, AfterBack, AgainAfterFall, AgainAfterFold };
+  struct Case {
+    char const* what;
+    char const* motions;
+    char const* kneelChildren;
+    Start start;
+    double knees; // degrees
+    Moves moves;
+  } const cases[] = {
+      {"knees folded", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel},
+      {"knees bent as the gait stands", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -43,
+       Shared},
+      {"straight knees", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, 0, Own},
+      {"knees folded, from the back get-up's fold", "tree fold treekneel", "<foldedknees>-65</foldedknees>",
+       AfterBack, -85, Fold},
+      {"knees folded, a try again after a fall's try", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees>", AgainAfterFall, -85, SharedKneel},
+      {"knees bent as the gait stands, a try again after a fall's try", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees>", AgainAfterFall, -43, Own},
+      {"knees folded, a try again after the fold's try that the motion after a fall serves",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees>", AgainAfterFold, -85, Shared},
+      {"knees folded, no angle named", "tree fold treekneel", "", Fell, -85, Shared},
+      {"knees folded, no motion after a fall", "fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -85,
+       SharedKneel},
+      {"knees folded, the body's own motion after a fall", "fall fold treekneel",
+       "<foldedknees>-65</foldedknees>", Fell, -85, Fall},
+      {"knees folded, the body's own motions after a fall and from the knees", "fall fold kneel",
+       "<foldedknees>-65</foldedknees>", Fell, -85, Kneel},
+  };
+  double base = 13000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start(c.motions, "<straightknees>-20</straightknees><again>1</again>", c.kneelChildren);
+    nalt::rf<nalt::Behavior> win = build();
+    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
+                              std::to_string(c.knees) + "))";
+    auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
+      setTorso(torso);
+      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + knees);
+      return decide(win);
+    };
+    double faceDownAt = 0;
+    if (c.start == AfterBack) {
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      faceDownAt = 0.52;
+    } else if (c.start == AgainAfterFall) {
+      decideAt(0, lying(-1));
+      decideAt(1.9, lying(-1));
+      decideAt(2.1, tilted(0.65, -0.7), 90);
+      faceDownAt = 2.6;
+    } else if (c.start == AgainAfterFold) {
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      decideAt(0.52, lying(-1));
+      decideAt(2.4, lying(-1));
+      decideAt(2.6, tilted(0.65, -0.7), 90);
+      faceDownAt = 3.1;
+    }
+    decideAt(faceDownAt, lying(-1));
+    ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
+    std::array<double, nalt::Types::NJOINTS> speeds = decideAt(faceDownAt + 0.5, lying(-1));
+    for (Moves joint : {Own, Fold, Fall, Shared, Kneel, SharedKneel}) {
       if (joint == c.moves)
         EXPECT_LT(speeds[joint], 0) << "joint " << joint;
       else
