@@ -32,7 +32,6 @@ Kick::Kick(std::string const& id, std::string const& behaviorTreeId)
   d_desiredPos.y() = param<double>("/despos/@y", -0.16);
   d_duration = param<double>("/duration", 0.03);
   d_kickDist = param<double>("/kickdist", 3);
-  d_clearance = param<double>("/clearance", 0);
   d_walk = ApproachWalk::read(*this, "Kick");
   d_desiredPos.z() = d_stanceFootMin.z() = d_stanceFootMax.z() = d_kickDir.z() = 0;
   // The kick's direction is turned, drawn and scaled: it must be one.
@@ -68,17 +67,6 @@ nalt::ConfidenceInterval Kick::getCapability(nalt::rf<nalt::StateNode>, nalt::rf
   // Written so that an angle that is not a number is refused too.
   if (!(std::abs(a) <= d_maxAngle))
     return capable(false);
-
-  // The motion stands on one leg for a second: an opponent running into it then tipped the robot
-  // over. The walk's own kick or the dribble plays the ball instead.
-  if (d_clearance > 0)
-    for (nalt::rf<nalt::PlayerInfo> const& player : localizer.getOpponents()) {
-      if (!player->alive)
-        continue;
-      Eigen::Vector3d const p = player->getPositionLocal(true);
-      if (std::hypot(p.x(), p.y()) < d_clearance)
-        return capable(false);
-    }
 
   Eigen::Vector3d ball = localizer.getBall()->getPositionLocal(true);
 

@@ -13,10 +13,9 @@ namespace vorn {
 
 /// One configured kick: the foot that kicks, the direction the ball leaves in, where the ball must
 /// lie before the kick starts and the box, relative to the standing foot, in which the ball must be
-/// for the kick to fire. It is capable only while the kick can fire now (torso upright, no live
-/// opponent within "/clearance" metres (0: none checked), the wanted direction close to its own,
-/// the standing foot loaded and the kicking foot in the air, the gait swinging the kicking foot, the
-/// ball in the box), and stays committed while a kick is under way.
+/// for the kick to fire. It is capable only while the kick can fire now (torso upright, the wanted
+/// direction close to its own, the standing foot loaded and the kicking foot in the air, the gait
+/// swinging the kicking foot, the ball in the box), and stays committed while a kick is under way.
 /// The motion comes from the children of its two steps, which get the empty goal.
 ///
 /// Parameters (local frame, metres, degrees): "/side" (0 kicks with the left foot standing on the
@@ -87,8 +86,6 @@ private:
   double d_maxAngle;
   double d_kickDist;
   double d_duration;
-  /// Metres: no kick starts with a live opponent nearer than this; 0 none.
-  double d_clearance;
   ApproachWalk d_walk;
 };
 

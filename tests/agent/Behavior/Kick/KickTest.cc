@@ -43,8 +43,7 @@ std::string trees() {
          kickElement("sideways", "<kickdir x='1' y='0'/><kickdist>2</kickdist>") +
          kickElement("near",
                      "<kickdir x='-0.0004999999791666669' y='0.999999875'/><despos x='0.05' y='-0.3'/>") +
-         kickElement("twin", "") + kickElement("clear", rightStance + "<clearance>0.5</clearance>") +
-         "</behaviors></behavior-tree>";
+         kickElement("twin", "") + "</behaviors></behavior-tree>";
 }
 
 /// A player on the shipped body standing straight at the centre facing their goal, the walking gait
@@ -249,25 +248,6 @@ TEST_F(KickTest, ATiltedTorsoCannotKick) {
   scene.localizer().d_global.rotate(Eigen::AngleAxisd(0.5, V::UnitX()));
   ASSERT_LT(scene.localizer().getGlobalTransformation()(2, 2), 0.9);
   EXPECT_FALSE(capable(right));
-}
-
-TEST_F(KickTest, NoKickStartsWithALiveOpponentWithinTheClearance) {
-  ballFromFoot(Types::RFOOT, 0.11, -0.05);
-  struct Case {
-    char const* kick;
-    double x, y; // the opponent, local
-    bool alive;
-    bool capable;
-  } const cases[] = {
-      {"clear", 0, 0.45, true, false},                                    // ahead
-      {"clear", -0.3, -0.3, true, false},                                 // behind to the left, 0.42 m
-      {"clear", 0, 0.55, true, true},     {"clear", 0.2, 0, false, true}, // not alive
-      {"right", 0, 0.2, true, true},                                      // no clearance asked
-  };
-  for (Case const& c : cases) {
-    scene.opponent(1, c.y, -c.x).alive(c.alive);
-    EXPECT_EQ(c.capable, capable(kick(c.kick))) << c.kick << " " << c.x << " " << c.y;
-  }
 }
 
 TEST_F(KickTest, TheWantedDirectionMustBeCloseToTheKicks) {
