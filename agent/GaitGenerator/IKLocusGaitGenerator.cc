@@ -48,6 +48,8 @@ void IKLocusGaitGenerator::readParameters() {
   d_turnSlowdown = getConfParam("/turnslowdown", 0.0);
   d_backwardShare = getConfParam("/backwardshare", 1.0);
   d_stepShrink = getConfParam("/stepshrink", 0.0);
+  d_turnAtSpeed = radians(getConfParam("/turnatspeed", getConfParam("/maxturnangle", 20.0)));
+  d_keepSide = radians(getConfParam("/keepside", 0.0));
 
   std::string where = "(IKLocusGenerator) /conf/gaitgenerator[@id='" + d_id + "']";
   // Both divide the clock's step.
@@ -69,6 +71,10 @@ void IKLocusGaitGenerator::readParameters() {
     throw std::runtime_error(where + "/backwardshare must be between 0 and 1");
   if (!(d_stepShrink >= 0 && d_stepShrink <= 1))
     throw std::runtime_error(where + "/stepshrink must be between 0 and 1");
+  if (!(d_turnAtSpeed >= 0 && d_turnAtSpeed <= d_maxTurnAngle))
+    throw std::runtime_error(where + "/turnatspeed must be between 0 and /maxturnangle");
+  if (!(d_keepSide >= 0 && d_keepSide <= M_PI))
+    throw std::runtime_error(where + "/keepside must be between 0 and 180");
 }
 
 void IKLocusGaitGenerator::readBody() {

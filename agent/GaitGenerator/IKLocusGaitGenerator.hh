@@ -101,7 +101,10 @@ public:
   /// Legs to the neutral stance at one tenth of the difference per cycle; holds the phase at 2 pi.
   void stand();
 
-  /// Plans d_step toward the unit walking direction dir, facing face.
+  /// Plans d_step toward the unit walking direction dir, facing face. The turn is at most
+  /// "/turnatspeed" after a step at full forward speed, growing to "/maxturnangle" as the last step's
+  /// forward part falls to 1 - "/turnslowdown"; a facing within "/keepside" degrees of straight behind
+  /// turns the way the last step turned. The slowdown goes by the turn wanted.
   void determineNextStep(Eigen::Vector3d const& dir, Eigen::Vector3d const& face);
   /// The same with another share of the new direction in the walking direction.
   void determineNextStep(Eigen::Vector3d const& dir, Eigen::Vector3d const& face, double directionGain);
@@ -190,6 +193,12 @@ private:
   double d_backwardShare;
   /// The most the walk's speed may fall below the last step's forward part in one step; 0: no limit.
   double d_stepShrink;
+  /// The most a step turns right after a step at full forward speed; the limit grows linearly to
+  /// d_maxTurnAngle as the last step's forward part falls to the speed of the largest turn
+  /// (1 - d_turnSlowdown).
+  double d_turnAtSpeed;
+  /// A facing within this of straight behind turns the way the last step turned.
+  double d_keepSide;
 
   // State.
   double d_phase;

@@ -89,16 +89,27 @@ void IKLocusGaitGenerator::determineNextStep(Eigen::Vector3d const& dir, Eigen::
                                              double directionGain) {
   d_step.direction = directionGain * dir + (1 - directionGain) * d_step.direction;
   d_step.faceDir = face;
+  double const off = std::atan2(face.x(), face.y());
   double sign = face.x() < 0 ? -1.0 : 1.0;
-  d_step.turn = sign * std::min(std::abs(std::atan2(face.x(), face.y()) * d_turnGain), d_maxTurnAngle);
+  // Straight behind, the side flips with every glimpse: the robot turned one way and then the other
+  // and tipped over. It keeps turning the way it went.
+  if (std::abs(off) > M_PI - d_keepSide && d_step.turn != 0)
+    sign = d_step.turn < 0 ? -1.0 : 1.0;
+  double const wanted = std::min(std::abs(off) * d_turnGain, d_maxTurnAngle);
   // Long steps while turning hard, or backwards, tipped players over: a robot far off its facing
   // slows down and turns on the spot first, the walk ramping up again once it faces the way. Turns
   // up to half the most, the corrections of a straight walk, cost nothing (slowing them took the
   // straight walk below its speed).
   if (d_maxTurnAngle > 0) {
-    double const share = std::max(0.0, 2 * std::abs(d_step.turn) / d_maxTurnAngle - 1);
+    double const share = std::max(0.0, 2 * wanted / d_maxTurnAngle - 1);
     d_speed = std::min(d_speed, 1 - d_turnSlowdown * share * share);
   }
+  // Turning hard in the step after a fast one tipped robots over, the body still carried along: the
+  // turn grows only as the steps have actually slowed down.
+  double const slow = 1 - d_turnSlowdown;
+  double const fast = slow < 1 ? std::clamp((d_forward - slow) / (1 - slow), 0.0, 1.0) : 0.0;
+  double const most = d_maxTurnAngle - (d_maxTurnAngle - d_turnAtSpeed) * fast;
+  d_step.turn = sign * std::min(wanted, most);
   sizeStep();
   d_step.zBase = d_offsetZ;
   d_step.leftStart = d_step.leftEnd;

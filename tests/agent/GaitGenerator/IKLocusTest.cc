@@ -119,6 +119,10 @@ TEST_F(IKLocus, BrokenConfigurationIsAStartUpError) {
       {"<backwardshare>1.5</backwardshare>", "", "/backwardshare must be between 0 and 1"},
       {"<stepshrink>-0.1</stepshrink>", "", "/stepshrink must be between 0 and 1"},
       {"<stepshrink>1.5</stepshrink>", "", "/stepshrink must be between 0 and 1"},
+      {"<maxturnangle>12</maxturnangle><turnatspeed>13</turnatspeed>", "",
+       "/turnatspeed must be between 0 and /maxturnangle"},
+      {"<turnatspeed>-1</turnatspeed>", "", "/turnatspeed must be between 0 and /maxturnangle"},
+      {"<keepside>-1</keepside>", "", "/keepside must be between 0 and 180"},
       {"", "<kicks/>", "(IKLocusGenerator) No kicks node found in configuration"},
       {"", "<kicks><kick id='k'><kickdir x='0' y='1'/></kick></kicks>", "kick[1] (id 'k') has no swingfoot"},
       {"",
@@ -326,6 +330,70 @@ TEST_F(IKLocus, TurningHardSlowsTheWalkAndBackwardStepsAreShorter) {
   ASSERT_EQ(1.0, gait.getSpeed());
   EXPECT_LT(gait.getStep().direction.y(), 0);
   EXPECT_NEAR(0.5 * 0.06 * gait.getStep().direction.y(), gait.getStep().length, 1e-9);
+}
+
+// A robot at full speed handed a facing a quarter turn off turns at most "/turnatspeed" in the next
+// step, the limit growing to "/maxturnangle" as its steps slow down (to 1 - "/turnslowdown" = 0.4).
+TEST_F(IKLocus, AfterAFastStepTheTurnGrowsOnlyAsTheStepsSlowDown) {
+  struct Case {
+    char const* numbers;
+    /// Degrees, each step planned after the hand-over.
+    std::vector<double> turns;
+  } const cases[] = {
+      {"", {12, 12, 12}},                            // no limit
+      {"<turnatspeed>6</turnatspeed>", {6, 12, 12}}, // the speed cut at once
+      {"<turnatspeed>6</turnatspeed><stepshrink>0.15</stepshrink>", {6, 7.5, 9, 10.5, 12, 12}}, // 0.15 a step
+      {"<turnatspeed>0</turnatspeed>", {0, 12, 12}},
+  };
+  GaitParams const aside = GaitParams::walk({0, 10, 0}, {1, 0, 0});
+  for (Case const& c : cases) {
+    scene.configure(GaitScene::gait("iklocus", std::string("<maxturnangle>12</maxturnangle>"
+                                                           "<turnslowdown>0.6</turnslowdown>") +
+                                                   c.numbers),
+                    GaitScene::defaultKicks());
+    IKLocusGaitGenerator gait("g");
+    for (int k = 0; k < 50; ++k)
+      step(scene, gait, farAhead);
+    ASSERT_TRUE(scene.untilPlanned(gait, farAhead, 0));
+    ASSERT_EQ(1.0, gait.getForward());
+    int half = 1;
+    for (double turn : c.turns) {
+      ASSERT_TRUE(scene.untilPlanned(gait, aside, half)) << c.numbers;
+      EXPECT_NEAR(turn * M_PI / 180, gait.getStep().turn, 1e-9) << c.numbers << " " << turn;
+      half = 1 - half;
+    }
+    scene.cycle(1); // a pause between the gaits
+  }
+}
+
+// Near straight behind the facing's side flips with every glimpse; within "/keepside" the turn keeps
+// the side of the last step.
+TEST_F(IKLocus, NearStraightBehindTheTurnKeepsTheLastStepsSide) {
+  auto facing = [](double degrees) {
+    double const a = degrees * M_PI / 180;
+    return Eigen::Vector3d(std::sin(a), std::cos(a), 0);
+  };
+  struct Case {
+    char const* keep;
+    double then;
+    double sign;
+  } const cases[] = {
+      {"0", -170, -1},  // no keeping: the new side
+      {"30", -170, 1},  // kept
+      {"30", -140, -1}, // beyond the kept range
+      {"30", 10, 1},    // ahead the facing's own side
+      {"30", -10, -1},
+  };
+  for (Case const& c : cases) {
+    scene.configure(GaitScene::gait("iklocus", std::string("<keepside>") + c.keep + "</keepside>"),
+                    GaitScene::defaultKicks());
+    IKLocusGaitGenerator gait("g");
+    ASSERT_TRUE(scene.untilPlanned(gait, GaitParams::walk({0, 10, 0}, facing(170)), 0));
+    ASSERT_GT(gait.getStep().turn, 0);
+    ASSERT_TRUE(scene.untilPlanned(gait, GaitParams::walk({0, 10, 0}, facing(c.then)), 1));
+    EXPECT_EQ(c.sign, gait.getStep().turn < 0 ? -1 : 1) << c.keep << " " << c.then;
+    scene.cycle(1); // a pause between the gaits
+  }
 }
 
 // Handed a near target at full speed, the walk's step shrinks by at most "/stepshrink" of a full
