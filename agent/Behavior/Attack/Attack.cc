@@ -5,6 +5,7 @@
 #include "Util/Util.hh"
 
 #include "Clock/Clock.hh"
+#include "Conf/Conf.hh"
 #include "Debugger/Debugger.hh"
 #include "Localizer/Localizer.hh"
 #include "Shape/Polygon.hh"
@@ -28,7 +29,7 @@ Eigen::Vector3d theirGoalMidpoint(nalt::Localizer const& localizer) {
 } // namespace
 
 Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
-    : nalt::Behavior("Attack", id, behaviorTreeId),
+    : nalt::Behavior("Attack", id, behaviorTreeId), d_own(Util::ownMotion(id)),
       d_rangeMin(getConfParam<double>("/attackrange/@min", 1.5)),
       d_rangeMax(getConfParam<double>("/attackrange/@max", 3.5)),
       d_yieldTime(getConfParam<double>("/yield/@time", 0)),
@@ -39,8 +40,20 @@ Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
       d_laneClearance(getConfParam<double>("/lane/@clearance", 0.8)),
       d_laneFrom(getConfParam<double>("/lane/@from", 6)),
       d_facingTolerance(getConfParam<double>("/facing/@tolerance", 0)),
+      d_shotReach(param<double>("/shot/@reach", 0)), d_setupDist(param<double>("/shot/@setup", 3)),
+      d_kickLength(param<double>("/shot/@kick", 4)),
       d_out("Type", "Kick", {"TargetKickDirX", "TargetKickDirY", "TargetKickDirZ"}) {
   buildStepTree({1});
+}
+
+template <typename T>
+T Attack::param(std::string const& path, T def) const {
+  if (!d_own.empty()) {
+    nalt::XMLNodeSet nodes = nalt::SConf::getInstance().selectXPath(d_own + path);
+    if (!nodes.empty())
+      return nalt::Conf::readValue(nodes.front().getContent(), def);
+  }
+  return getConfParam<T>(path, def);
 }
 
 nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::rf<nalt::StateNode>) {
@@ -126,6 +139,49 @@ Eigen::Vector3d Attack::pastBlockers(Eigen::Vector3d const& rest, Eigen::Vector3
   return best;
 }
 
+bool Attack::setUp(Eigen::Vector3d const& rest, Eigen::Vector3d& dir) {
+  if (!(d_shotReach > 0) || !(d_setupDist > 0) || !(d_kickLength > 0))
+    return false;
+  nalt::Localizer const& localizer = nalt::Singleton<nalt::Localizer>::getInstance();
+  Eigen::Vector3d const goal = theirGoalMidpoint(localizer);
+  Eigen::Vector3d const flatRest(rest.x(), rest.y(), 0);
+  Eigen::Vector3d const restGlobal = localizer.localToGlobal(flatRest, true);
+  double const now = nalt::SClock::getInstance().getTime();
+  // The choice made for this ball a moment ago stands within a margin: a rest point seen a few
+  // centimetres either side of a bound would turn the agent to and fro at the ball.
+  bool const same = now - d_setupAt < 0.5 && (restGlobal - d_setupRest).head<2>().norm() < 0.5;
+  d_setupAt = now;
+  d_setupRest = restGlobal;
+  double const margin = same ? 0.2 : 0;
+  double const d = (flatRest - goal).norm();
+  double const reach = same && d_settingUp ? d_shotReach - margin : d_shotReach + (same ? margin : 0);
+  d_settingUp = d > reach && d < d_setupDist + d_kickLength && d > std::fabs(d_kickLength - d_setupDist);
+  if (!d_settingUp)
+    return false;
+  // The two points setupDist from the goal midpoint and a kick's length from the ball.
+  Eigen::Vector3d const u = (flatRest - goal) / d;
+  Eigen::Vector3d const across(-u.y(), u.x(), 0);
+  double const along = (d * d + d_setupDist * d_setupDist - d_kickLength * d_kickLength) / (2 * d);
+  double const side = std::sqrt(std::max(0.0, d_setupDist * d_setupDist - along * along));
+  Eigen::Vector3d const points[2] = {goal + along * u + side * across, goal + along * u - side * across};
+  // Into the field from their goal, square to its line.
+  Eigen::Vector3d into = localizer.getOurGoalMidpointLocal() - goal;
+  into.z() = 0;
+  into = Util::normalizedOr(into, -goal);
+  auto offMiddle = [&](Eigen::Vector3d const& p) {
+    Eigen::Vector3d const v = p - goal;
+    return std::atan2(std::fabs(v.x() * into.y() - v.y() * into.x()), v.dot(into));
+  };
+  Eigen::Vector3d const dirs[2] = {Util::normalizedOr(points[0] - flatRest),
+                                   Util::normalizedOr(points[1] - flatRest)};
+  int pick = offMiddle(points[0]) <= offMiddle(points[1]) ? 0 : 1;
+  // About as central both ways: the one the agent turns to least, so the choice does not flip.
+  if (std::fabs(offMiddle(points[0]) - offMiddle(points[1])) < 20 * M_PI / 180)
+    pick = dirs[0].dot(Util::ahead()) >= dirs[1].dot(Util::ahead()) ? 0 : 1;
+  dir = dirs[pick];
+  return true;
+}
+
 bool Attack::opponentAtBall(Eigen::Vector3d const& rest) const {
   if (!(d_yieldTime > 0))
     return false;
@@ -176,7 +232,11 @@ nalt::rf<nalt::StateNode> Attack::generateGoal(unsigned, unsigned) {
   Eigen::Vector3d aim = (first + second) / 2;
   Eigen::Vector3d rest = Predictor::ballEndPosLocal(true);
   Eigen::Vector3d const shot = Util::normalizedOr(aim - rest);
-  d_out.setVector(0, pastBlockers(rest, shot, nearFacing(rest, shot)));
+  Eigen::Vector3d setup;
+  if (setUp(rest, setup))
+    d_out.setVector(0, setup);
+  else
+    d_out.setVector(0, pastBlockers(rest, shot, nearFacing(rest, shot)));
 
   nalt::Debugger& debugger = nalt::SDebugger::getInstance();
   if (debugger.isEnabled()) {

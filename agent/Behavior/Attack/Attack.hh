@@ -32,6 +32,14 @@ namespace vorn {
 /// With "/facing/@tolerance" above 0 (degrees; 0 by default) the shot takes the way the agent already
 /// faces, or the nearest to it, among the directions within "tolerance" of the aimed one; within
 /// "/lane/@from" of their goal the shot goes at the aimed point all the same.
+///
+/// With "/shot/@reach" above 0 (metres; 0 by default) it shoots only from within that distance of their
+/// goal midpoint: a shot from farther stops in front of the goal line, at their keeper's feet. From
+/// farther, where a kick of "/shot/@kick" (4 m) can leave the ball "/shot/@setup" (3 m) from their goal
+/// midpoint, it kicks the ball there instead: of the two such points the one nearer the middle of the
+/// field's width, or, when both are about as near (within 20 degrees seen from the goal), the one the
+/// agent faces more. For a ball resting where it was a moment ago the choice between shot and set-up
+/// stands within 0.2 m of the reach. The body's own numbers stand in "/conf/motion" with the behaviour's id.
 class Attack : public nalt::Behavior {
 public:
   Attack(std::string const& id, std::string const& behaviorTreeId);
@@ -53,9 +61,16 @@ private:
                                Eigen::Vector3d const& preferred) const;
   /// The direction nearest the agent's facing among those that serve the shot (local, flat, unit).
   Eigen::Vector3d nearFacing(Eigen::Vector3d const& rest, Eigen::Vector3d const& shot) const;
+  /// Where the kick leaves the ball within "/shot/@setup" of their goal when the ball is out of the
+  /// shot's reach but within a kick of that (local, flat, unit); false otherwise.
+  bool setUp(Eigen::Vector3d const& rest, Eigen::Vector3d& dir);
+  /// The parameter at path: the body's own (d_own) where it has it, else the tree's.
+  template <typename T>
+  T param(std::string const& path, T def) const;
   /// An upright opponent is about to play the ball, nearer it than the agent by the margin.
   bool opponentAtBall(Eigen::Vector3d const& rest) const;
 
+  std::string d_own;
   double d_rangeMin;
   double d_rangeMax;
   double d_yieldTime;
@@ -66,10 +81,17 @@ private:
   double d_laneClearance;
   double d_laneFrom;
   double d_facingTolerance;
+  double d_shotReach;
+  double d_setupDist;
+  double d_kickLength;
   /// When the agent began to stand aside; negative while it does not.
   double d_yieldingSince = -1;
   /// When the capability was last asked: a pause longer than a moment starts the count anew.
   double d_lastAsked = -1;
+  /// The last choice between shot and set-up: when, for which rest point (field frame), which.
+  double d_setupAt = -1;
+  Eigen::Vector3d d_setupRest = Eigen::Vector3d::Zero();
+  bool d_settingUp = false;
   SlotGoal d_out;
 };
 

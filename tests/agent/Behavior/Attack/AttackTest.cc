@@ -3,6 +3,7 @@
 #include "Localizer/Localizer.hh"
 #include "Shape/Polygon.hh"
 #include "Shape/Round.hh"
+#include "support/ConfText.hh"
 #include "support/GoalRecorder.hh"
 #include "support/PlayerScene.hh"
 #include "support/Skills.hh"
@@ -220,4 +221,82 @@ TEST_F(AttackTest, WithAToleranceTheShotKeepsTheWayTheAgentFacesWhereThatStillSe
     nalt::rf<nalt::StateNode> goal = attack(params)->generateGoal(0, 0);
     EXPECT_LT((kickDirGlobal(goal) - c.kickDir).norm(), 1e-6) << kickDirGlobal(goal).transpose();
   }
+}
+
+// Out of the shot's reach but within a kick of the set-up distance, the kick leaves the ball that far
+// from their goal midpoint, on the side nearer the middle of the field's width (the side the agent
+// faces when both are about as near); the body's own numbers stand over the tree's.
+TEST_F(AttackTest, OutOfTheShotsReachTheKickSetsTheBallUpOutsideTheKeepersZone) {
+  double const r = M_PI / 180;
+  double const setup = 3.2, kick = 3.7;
+  // Half the angle, seen from the goal midpoint, between the ball and a set-up point, at 4.7 m.
+  double const turn = std::acos((4.7 * 4.7 + setup * setup - kick * kick) / (2 * 4.7 * setup));
+  auto fromGoal = [](double dist, double angle) {
+    return V(15 - dist * std::cos(angle), dist * std::sin(angle), 0);
+  };
+  std::string const shot = "<shot reach='3.6' setup='3.2' kick='3.7'/>";
+  struct Case {
+    char const* what;
+    V ball;
+    double heading;
+    std::string tree, body;
+    bool setsUp;
+    double landsAt; // angle of the set-up point seen from the goal midpoint (from the field's middle line)
+  } const cases[] = {
+      {"within reach: the shot", V(12, 0.5, 0), 0, "", shot, false, 0},
+      {"beyond a kick of the set-up distance: the shot", fromGoal(6.95, 0), 0, "", shot, false, 0},
+      {"40 degrees off the middle: to the other side", fromGoal(4.7, 40 * r), 0, "", shot, true,
+       40 * r - turn},
+      {"40 degrees off the other way", fromGoal(4.7, -40 * r), 0, "", shot, true, turn - 40 * r},
+      {"in front, facing left", fromGoal(4.7, 0), 30 * r, "", shot, true, turn},
+      {"in front, facing right", fromGoal(4.7, 0), -30 * r, "", shot, true, -turn},
+      {"the tree's numbers", fromGoal(4.7, 40 * r), 0, shot, "", true, 40 * r - turn},
+      {"the body's over the tree's", fromGoal(4.7, 40 * r), 0, "<shot reach='5'/>", shot, true,
+       40 * r - turn},
+      {"not configured", V(12, 0.5, 0), 0, "", "", false, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Their keeper beside the goal, outside every shot's triangle: each shot aims at the middle.
+    scene.opponent(1, 14.5, 2);
+    scene.ball(c.ball.x(), c.ball.y());
+    scene.me(c.ball.x() - 0.2 * std::cos(c.heading), c.ball.y() - 0.2 * std::sin(c.heading), c.heading);
+    testsupport::useConf(
+        "<conf><behavior-tree id='tree'><behaviors><behavior id='skill' type='Attack'><param>"
+        "<attackrange min='0' max='40'/>" +
+        c.tree + "</param></behavior></behaviors></behavior-tree>" +
+        (c.body.empty() ? "" : "<motion id='skill'>" + c.body + "</motion>") + "</conf>");
+    nalt::rf<nalt::StateNode> goal =
+        nalt::rf<vorn::Attack>(new vorn::Attack("skill", "tree"))->generateGoal(0, 0);
+    V const dir = kickDirGlobal(goal);
+    if (c.setsUp) {
+      EXPECT_LT((c.ball + kick * dir - fromGoal(setup, c.landsAt)).norm(), 1e-6) << dir.transpose();
+    } else {
+      EXPECT_LT((dir - (V(15, 0, 0) - c.ball).normalized()).norm(), 1e-6) << dir.transpose();
+    }
+  }
+}
+
+// A ball seen a little either side of the reach a moment later keeps the choice made for it.
+TEST_F(AttackTest, TheChoiceBetweenShotAndSetUpStandsForABallSeenWhereItWas) {
+  testsupport::useConf("<conf><behavior-tree id='tree'><behaviors><behavior id='skill' type='Attack'><param>"
+                       "<attackrange min='0' max='40'/><shot reach='3.6' setup='3.2' kick='3.7'/>"
+                       "</param></behavior></behaviors></behavior-tree></conf>");
+  nalt::rf<vorn::Attack> skill = new vorn::Attack("skill", "tree");
+  scene.opponent(1, 14.5, 2);
+  auto shoots = [&](double toGoal, double now) {
+    scene.time(now).ball(15 - toGoal, 0);
+    scene.me(15 - toGoal - 0.2, 0);
+    V const dir = kickDirGlobal(skill->generateGoal(0, 0));
+    return (dir - V(1, 0, 0)).norm() < 1e-6;
+  };
+  struct Step {
+    double toGoal, now;
+    bool shoots;
+  } const steps[] = {
+      {3.7, 10, false},    {3.45, 10.1, false}, {3.35, 10.2, true}, {3.75, 10.3, true},
+      {3.85, 10.4, false}, {3.5, 11.5, true},   {3.7, 13, false},
+  };
+  for (Step const& s : steps)
+    EXPECT_EQ(s.shoots, shoots(s.toGoal, s.now)) << s.toGoal << " m at " << s.now << " s";
 }
