@@ -254,6 +254,45 @@ protected:
     }
     JointFixture::start(xml + jointMovers(), body);
   }
+
+  /// What came before the front get-up: a fall, the back get-up's fold, or a front try (after a fall
+  /// or after the fold) that left the body lying.
+  enum Before { Fell, AfterBack, AgainAfterFall, AgainAfterFold };
+
+  /// Leads `win` to a front start (`before`, the knees at `knees` degrees, the clock from `base`) and
+  /// gives the joint speeds half a second into it.
+  std::array<double, nalt::Types::NJOINTS> frontSpeeds(nalt::rf<nalt::Behavior> const& win, double base,
+                                                       Before before, double knees) {
+    std::string const kneeAngles =
+        "(HJ (n llj4) (ax " + std::to_string(knees) + "))(HJ (n rlj4) (ax " + std::to_string(knees) + "))";
+    auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
+      setTorso(torso);
+      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + kneeAngles);
+      return decide(win);
+    };
+    double faceDownAt = 0;
+    if (before == Before::AfterBack) {
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      faceDownAt = 0.52;
+    } else if (before == Before::AgainAfterFold) {
+      // The back get-up's fold, then a front get-up whose round ends with the body lying, a little turned.
+      decideAt(0, lying(1));
+      decideAt(0.5, lying(1));
+      decideAt(0.52, lying(-1));
+      decideAt(2.4, lying(-1));
+      decideAt(2.6, tilted(0.65, -0.7), 90);
+      faceDownAt = 3.1;
+    } else if (before == Before::AgainAfterFall) {
+      decideAt(0, lying(-1));
+      decideAt(1.9, lying(-1));
+      decideAt(2.1, tilted(0.65, -0.7), 90);
+      faceDownAt = 2.6;
+    }
+    decideAt(faceDownAt, lying(-1));
+    EXPECT_EQ("front", win->d_lastChosen.at(0)->d_id);
+    return decideAt(faceDownAt + 0.5, lying(-1));
+  }
 };
 
 // A robot that fell onto its front plays the body's motion after a fall; one that the back get-up
@@ -483,36 +522,11 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
     base += 100;
     start(c.motions, c.fallChildren);
     nalt::rf<nalt::Behavior> win = build();
-    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
-                              std::to_string(c.knees) + "))";
-    auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
-      setTorso(torso);
-      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + knees);
-      return decide(win);
-    };
-    double faceDownAt = 0;
-    if (c.afterBack) {
-      decideAt(0, lying(1));
-      decideAt(0.5, lying(1));
-      faceDownAt = 0.52;
-    }
-    if (c.again == Case::AfterFold) {
-      // The back get-up's fold, then a front get-up whose round ends with the body lying, a little turned.
-      decideAt(0, lying(1));
-      decideAt(0.5, lying(1));
-      decideAt(0.52, lying(-1));
-      decideAt(2.4, lying(-1));
-      decideAt(2.6, tilted(0.65, -0.7), 90);
-      faceDownAt = 3.1;
-    } else if (c.again == Case::AfterFall) {
-      decideAt(0, lying(-1));
-      decideAt(1.9, lying(-1));
-      decideAt(2.1, tilted(0.65, -0.7), 90);
-      faceDownAt = 2.6;
-    }
-    decideAt(faceDownAt, lying(-1));
-    ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
-    std::array<double, nalt::Types::NJOINTS> speeds = decideAt(faceDownAt + 0.5, lying(-1));
+    Before const before = c.again == Case::AfterFold   ? Before::AgainAfterFold
+                          : c.again == Case::AfterFall ? Before::AgainAfterFall
+                          : c.afterBack                ? Before::AfterBack
+                                                       : Before::Fell;
+    std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, before, c.knees);
     for (Moves joint : {Own, Fold, Fall, Shared}) {
       if (joint == c.moves)
         EXPECT_LT(speeds[joint], 0) << "joint " << joint;
@@ -537,12 +551,11 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     Kneel = nalt::Types::LLEG3,
     SharedKneel = nalt::Types::RLEG3
   };
-  enum Start { Fell, AfterBack, AgainAfterFall, AgainAfterFold };
   struct Case {
     char const* what;
     char const* motions;
     char const* kneelChildren;
-    Start start;
+    Before start;
     double knees; // degrees
     Moves moves;
   } const cases[] = {
@@ -572,34 +585,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     base += 100;
     start(c.motions, "<straightknees>-20</straightknees><again>1</again>", c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
-    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
-                              std::to_string(c.knees) + "))";
-    auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
-      setTorso(torso);
-      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + knees);
-      return decide(win);
-    };
-    double faceDownAt = 0;
-    if (c.start == AfterBack) {
-      decideAt(0, lying(1));
-      decideAt(0.5, lying(1));
-      faceDownAt = 0.52;
-    } else if (c.start == AgainAfterFall) {
-      decideAt(0, lying(-1));
-      decideAt(1.9, lying(-1));
-      decideAt(2.1, tilted(0.65, -0.7), 90);
-      faceDownAt = 2.6;
-    } else if (c.start == AgainAfterFold) {
-      decideAt(0, lying(1));
-      decideAt(0.5, lying(1));
-      decideAt(0.52, lying(-1));
-      decideAt(2.4, lying(-1));
-      decideAt(2.6, tilted(0.65, -0.7), 90);
-      faceDownAt = 3.1;
-    }
-    decideAt(faceDownAt, lying(-1));
-    ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
-    std::array<double, nalt::Types::NJOINTS> speeds = decideAt(faceDownAt + 0.5, lying(-1));
+    std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees);
     for (Moves joint : {Own, Fold, Fall, Shared, Kneel, SharedKneel}) {
       if (joint == c.moves)
         EXPECT_LT(speeds[joint], 0) << "joint " << joint;
