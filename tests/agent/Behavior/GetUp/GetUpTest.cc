@@ -255,6 +255,27 @@ protected:
     JointFixture::start(xml + jointMovers(), body);
   }
 
+  /// The joint each motion moves: the slot's, the body's after the fold, after a fall and from the
+  /// knees, and the tree's after a fall and from the knees.
+  enum Moves {
+    Own = nalt::Types::LLEG1,
+    Fold = nalt::Types::LLEG2,
+    Fall = nalt::Types::RLEG1,
+    Shared = nalt::Types::RLEG2,
+    Kneel = nalt::Types::LLEG3,
+    SharedKneel = nalt::Types::RLEG3
+  };
+
+  /// Only the joint of the motion that plays moves.
+  static void expectOnlyMoves(std::array<double, nalt::Types::NJOINTS> const& speeds, Moves moves) {
+    for (Moves joint : {Own, Fold, Fall, Shared, Kneel, SharedKneel}) {
+      if (joint == moves)
+        EXPECT_LT(speeds[joint], 0) << "joint " << joint;
+      else
+        EXPECT_EQ(0, speeds[joint]) << "joint " << joint;
+    }
+  }
+
   /// What came before the front get-up: a fall, the back get-up's fold, or a front try (after a fall
   /// or after the fold) that left the body lying.
   enum Before { Fell, AfterBack, AgainAfterFall, AgainAfterFold };
@@ -306,7 +327,6 @@ TEST_F(FrontStartTest, PlaysTheMotionOfHowTheGetUpStarts) {
     Eigen::Matrix3d torso;
     double turning; // degrees a second
   };
-  enum Moves { Own = nalt::Types::LLEG1, Fold = nalt::Types::LLEG2, Fall = nalt::Types::RLEG1 };
   struct Case {
     char const* what;
     char const* bodyMotions;
@@ -466,12 +486,6 @@ TEST_F(FrontStartTest, MotionAfterAFallWaitsForTheBodyToRest) {
 // that serves tries again ("again") also plays where a front get-up from the back get-up's fold left the
 // body lying with such knees, not after a try from a fall. Other starts keep their motions.
 TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
-  enum Moves {
-    Own = nalt::Types::LLEG1,
-    Fold = nalt::Types::LLEG2,
-    Fall = nalt::Types::RLEG1,
-    Shared = nalt::Types::RLEG2
-  };
   struct Case {
     char const* what;
     char const* fallChildren;
@@ -527,12 +541,7 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
                           : c.afterBack                ? Before::AfterBack
                                                        : Before::Fell;
     std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, before, c.knees);
-    for (Moves joint : {Own, Fold, Fall, Shared}) {
-      if (joint == c.moves)
-        EXPECT_LT(speeds[joint], 0) << "joint " << joint;
-      else
-        EXPECT_EQ(0, speeds[joint]) << "joint " << joint;
-    }
+    expectOnlyMoves(speeds, c.moves);
     TearDown();
   }
 }
@@ -543,14 +552,6 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // fall serves, a motion naming no angle and a body whose own motion after a fall has no motion from
 // the knees beside it keep theirs.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
-  enum Moves {
-    Own = nalt::Types::LLEG1,
-    Fold = nalt::Types::LLEG2,
-    Fall = nalt::Types::RLEG1,
-    Shared = nalt::Types::RLEG2,
-    Kneel = nalt::Types::LLEG3,
-    SharedKneel = nalt::Types::RLEG3
-  };
   struct Case {
     char const* what;
     char const* motions;
@@ -586,12 +587,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     start(c.motions, "<straightknees>-20</straightknees><again>1</again>", c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees);
-    for (Moves joint : {Own, Fold, Fall, Shared, Kneel, SharedKneel}) {
-      if (joint == c.moves)
-        EXPECT_LT(speeds[joint], 0) << "joint " << joint;
-      else
-        EXPECT_EQ(0, speeds[joint]) << "joint " << joint;
-    }
+    expectOnlyMoves(speeds, c.moves);
     TearDown();
   }
 }
