@@ -39,6 +39,14 @@ Eigen::Matrix3d tilted(double right, double forward) {
   return Eigen::Quaterniond::FromTwoVectors(fieldUp, Eigen::Vector3d::UnitZ()).toRotationMatrix();
 }
 
+/// The knees' perceived angles (degrees), both alike unless `right` is given.
+std::string kneeAngles(double left, double right) {
+  return "(HJ (n llj4) (ax " + std::to_string(left) + "))(HJ (n rlj4) (ax " + std::to_string(right) + "))";
+}
+std::string kneeAngles(double degrees) {
+  return kneeAngles(degrees, degrees);
+}
+
 /// "win", a Dummy, offers the three get-ups in its first slot, each committed to its motion (which
 /// repeats every 10 s, so it asks for commitment throughout) and passing that commitment on.
 class GetUpTest : public testsupport::JointFixture {
@@ -284,11 +292,10 @@ protected:
   /// gives the joint speeds half a second into it.
   std::array<double, nalt::Types::NJOINTS> frontSpeeds(nalt::rf<nalt::Behavior> const& win, double base,
                                                        Before before, double knees) {
-    std::string const kneeAngles =
-        "(HJ (n llj4) (ax " + std::to_string(knees) + "))(HJ (n rlj4) (ax " + std::to_string(knees) + "))";
+    std::string const knee = kneeAngles(knees);
     auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
       setTorso(torso);
-      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + kneeAngles);
+      receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + knee);
       return decide(win);
     };
     double faceDownAt = 0;
@@ -614,6 +621,12 @@ protected:
         "</behavior>" + treeMotions + jointMovers();
     JointFixture::start(xml, body);
   }
+
+  /// The tree's "backmotion".
+  static nalt::rf<vorn::JointTrajectories> backMotion() {
+    return nalt::rf_dynamic_cast<vorn::JointTrajectories>(
+        nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("backmotion"));
+  }
 };
 
 // Where the knees are bent as the back get-up starts (their mean below the bound), the motion holds
@@ -651,22 +664,17 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
     SCOPED_TRACE(c.what);
     start(c.bounds, c.treeHold, c.bodyMotion);
     nalt::rf<nalt::Behavior> win = build();
-    nalt::rf<vorn::JointTrajectories> motion = nalt::rf_dynamic_cast<vorn::JointTrajectories>(
-        nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("backmotion"));
+    nalt::rf<vorn::JointTrajectories> motion = backMotion();
     ASSERT_TRUE(motion);
     setTorso(lying(1));
-    auto knees = [](double left, double right) {
-      return "(HJ (n llj4) (ax " + std::to_string(left) + "))(HJ (n rlj4) (ax " + std::to_string(right) +
-             "))";
-    };
-    receive(3000, "PlayOn", knees(c.leftKnee, c.rightKnee));
+    receive(3000, "PlayOn", kneeAngles(c.leftKnee, c.rightKnee));
     decide(win);
     ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
     // The knees straighten as the motion plays: the choice made at the start holds.
     double const round = 2 + c.hold;
     for (double at : {0.125, 0.375, 0.75, round + 0.125, round + 0.375, round + 0.75}) {
       SCOPED_TRACE(at);
-      receive(3000 + at, "PlayOn", knees(0, 0));
+      receive(3000 + at, "PlayOn", kneeAngles(0));
       decide(win);
       double const into = std::max(0.0, std::fmod(at, round) - c.hold);
       EXPECT_NEAR(-20 * into / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-9);
@@ -723,12 +731,10 @@ TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
     SCOPED_TRACE(c.what);
     start(true, c.treeHold, c.bodyMotions.c_str(), heldParam, c.treeMotions);
     nalt::rf<nalt::Behavior> win = build();
-    nalt::rf<vorn::JointTrajectories> motion = nalt::rf_dynamic_cast<vorn::JointTrajectories>(
-        nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("backmotion"));
+    nalt::rf<vorn::JointTrajectories> motion = backMotion();
     ASSERT_TRUE(motion);
     setTorso(lying(1));
-    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
-                              std::to_string(c.knees) + "))";
+    std::string const knees = kneeAngles(c.knees);
     if (c.frontTry > 0) {
       receive(3000 - c.frontTry, "PlayOn", knees);
       vorn::GetUp::playing(vorn::GetUp::Posture::Front, *win);
@@ -739,7 +745,7 @@ TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
     double const round = 2 + c.hold;
     for (double at : {0.375, 0.75, round + 0.375, round + 0.75}) {
       SCOPED_TRACE(at);
-      receive(3000 + at, "PlayOn", "(HJ (n llj4) (ax 0))(HJ (n rlj4) (ax 0))");
+      receive(3000 + at, "PlayOn", kneeAngles(0));
       decide(win);
       double const into = std::max(0.0, std::fmod(at, round) - c.hold);
       EXPECT_NEAR(c.degree * into / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-9);
@@ -777,12 +783,10 @@ TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
     SCOPED_TRACE(c.what);
     start(true, "", c.bodyMotion);
     nalt::rf<nalt::Behavior> win = build();
-    nalt::rf<vorn::JointTrajectories> motion = nalt::rf_dynamic_cast<vorn::JointTrajectories>(
-        nalt::BehaviorTree::s_behaviorTrees.at("t")->getBehaviors().at("backmotion"));
+    nalt::rf<vorn::JointTrajectories> motion = backMotion();
     ASSERT_TRUE(motion);
     setTorso(lying(1));
-    std::string const knees = "(HJ (n llj4) (ax " + std::to_string(c.knees) + "))(HJ (n rlj4) (ax " +
-                              std::to_string(c.knees) + "))";
+    std::string const knees = kneeAngles(c.knees);
     receive(3000, "PlayOn", knees);
     decide(win);
     ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
