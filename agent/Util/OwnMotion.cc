@@ -11,4 +11,13 @@ std::string Util::ownMotion(std::string const& id) {
   return nalt::SConf::getInstance().selectXPath(path).empty() ? "" : path;
 }
 
+std::optional<std::string> Util::ownText(std::string const& own, std::string const& path) {
+  if (own.empty())
+    return std::nullopt;
+  nalt::XMLNodeSet nodes = nalt::SConf::getInstance().selectXPath(own + path);
+  if (nodes.empty())
+    return std::nullopt;
+  return nodes.front().getContent();
+}
+
 } // namespace vorn

@@ -8,6 +8,7 @@
 
 #include <Eigen/Core>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
   /// first "/conf/motion" element with that id (conf/motions-type<N>.xml puts them there) when the
   /// configuration holds one, else "". An id with an apostrophe cannot be quoted in the path: "".
   static std::string ownMotion(std::string const& id);
+  /// The text of the body's own number at own + path (own from ownMotion; "": none), where it has one.
+  static std::optional<std::string> ownText(std::string const& own, std::string const& path);
 
   // --- Field (sizes from the WorldModel) ----------------------------------------------------------
 

@@ -48,11 +48,8 @@ Attack::Attack(std::string const& id, std::string const& behaviorTreeId)
 
 template <typename T>
 T Attack::param(std::string const& path, T def) const {
-  if (!d_own.empty()) {
-    nalt::XMLNodeSet nodes = nalt::SConf::getInstance().selectXPath(d_own + path);
-    if (!nodes.empty())
-      return nalt::Conf::readValue(nodes.front().getContent(), def);
-  }
+  if (std::optional<std::string> const text = Util::ownText(d_own, path))
+    return nalt::Conf::readValue(*text, def);
   return getConfParam<T>(path, def);
 }
 

@@ -45,11 +45,8 @@ Kick::~Kick() = default;
 
 template <typename T>
 T Kick::param(std::string const& path, T def) const {
-  if (!d_own.empty()) {
-    nalt::XMLNodeSet nodes = nalt::SConf::getInstance().selectXPath(d_own + path);
-    if (!nodes.empty())
-      return nalt::Conf::readValue(nodes.front().getContent(), def);
-  }
+  if (std::optional<std::string> const text = Util::ownText(d_own, path))
+    return nalt::Conf::readValue(*text, def);
   return getConfParam<T>(path, def);
 }
 
