@@ -109,15 +109,10 @@ void VornAgent::noteFall(std::list<std::string> const& names) {
     c.turn = gait->getStep().turn * 180 / M_PI;
   }
   c.opponent = std::numeric_limits<double>::infinity();
-  for (nalt::rf<nalt::PlayerInfo> const& player : localizer.getOpponents()) {
-    if (!player->alive)
-      continue;
-    Eigen::Vector3d const p = player->getPositionLocal(true);
-    double const d = std::hypot(p.x(), p.y());
-    if (d < c.opponent) {
-      c.opponent = d;
-      c.opponentBearing = std::atan2(-p.x(), p.y()) * 180 / M_PI;
-    }
+  if (nalt::rf<nalt::PlayerInfo> const nearest = Util::getClosestOpponentToLocal(Eigen::Vector3d::Zero())) {
+    Eigen::Vector3d const p = nearest->getPositionLocal(true);
+    c.opponent = std::hypot(p.x(), p.y());
+    c.opponentBearing = std::atan2(-p.x(), p.y()) * 180 / M_PI;
   }
   double const up = localizer.getGlobalTransformation().linear()(2, 2);
   std::string const note = d_fallNotes.add(c, up);
