@@ -69,8 +69,8 @@ std::uint32_t lengthAt(std::string const& bytes, std::size_t at) {
 } // namespace
 
 StandInServer::StandInServer(int port)
-    : d_listener(-1), d_port(0), d_wake{-1, -1}, d_connection(-1), d_client(-1), d_closed(false),
-      d_stop(false), d_queued(0), d_done(0), d_parsed(0) {
+    : d_listener(-1), d_port(0), d_wake{-1, -1}, d_connection(-1), d_client(-1), d_ownClientOnly(port != 0),
+      d_closed(false), d_stop(false), d_queued(0), d_done(0), d_parsed(0) {
   d_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (d_listener == -1)
     throw systemError("socket");
@@ -268,11 +268,16 @@ void StandInServer::acceptClient() {
   int connection = accept4(d_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (connection == -1)
     return;
+  int const client = findClientEnd(connection);
+  if (d_ownClientOnly && client == -1) {
+    ::close(connection);
+    return;
+  }
   // One client only.
   ::close(d_listener);
   d_listener = -1;
   d_connection = connection;
-  d_client = findClientEnd(connection);
+  d_client = client;
 }
 
 void StandInServer::readFromClient() {

@@ -21,7 +21,9 @@ class StandInServer {
 public:
   static constexpr std::chrono::milliseconds s_timeout{10000};
 
-  /// Listens on the given port of 127.0.0.1, or on one the system picks when it is 0.
+  /// Listens on the given port of 127.0.0.1, or on one the system picks when it is 0. On a given
+  /// (well-known) port, players of other processes on the machine may dial it too: only a client
+  /// living in this process is taken, the others are hung up on.
   explicit StandInServer(int port = 0);
   ~StandInServer();
   StandInServer(StandInServer const&) = delete;
@@ -91,6 +93,7 @@ private:
   int d_wake[2];
   int d_connection;
   int d_client;
+  bool d_ownClientOnly;
   bool d_closed;
   bool d_stop;
 

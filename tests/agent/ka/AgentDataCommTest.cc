@@ -9,6 +9,7 @@
 #include <boost/system/system_error.hpp>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -221,6 +222,21 @@ TEST_F(DataLink, ConnectsToTheCollectorOnItsFixedPort) {
             testing::internal::GetCapturedStdout());
   d_comm.sendData("1 2");
   EXPECT_EQ("1 2", collector.receivedFrame(0));
+}
+
+// Players of other processes on the machine (a trial's, say) dial the same port: the stand-in must
+// keep waiting for the client of the test.
+TEST_F(DataLink, ACollectorStandInTakesOnlyItsOwnProcessesClient) {
+  StandInServer collector(15124);
+  FILE* other = popen("bash -c 'exec 3<>/dev/tcp/127.0.0.1/15124 && echo connected'", "r");
+  ASSERT_NE(nullptr, other);
+  char line[32] = {};
+  ASSERT_NE(nullptr, fgets(line, sizeof line, other));
+  EXPECT_STREQ("connected\n", line);
+  d_comm.connect("127.0.0.1");
+  d_comm.sendData("1 2");
+  EXPECT_EQ("1 2", collector.receivedFrame(0));
+  pclose(other);
 }
 
 TEST_F(DataLink, WithoutCollectorOnTheFixedPortConnectAndSendFail) {
