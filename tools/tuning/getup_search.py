@@ -144,27 +144,28 @@ def with_own_motion(motions_xml, motion, joints, end):
     return motions_xml.replace('<motions>', added, 1)
 
 
-def perturb(joints, end, sigma, time_sigma, rng, share):
-    """A neighbour: some angles and some key times moved; times stay in order."""
+def perturb(joints, end, sigma, time_sigma, rng, share, after=0.0):
+    """A neighbour: some angles and some key times moved (only those later than `after` seconds);
+    times stay in order."""
     out = {j: [list(p) for p in pts] for j, pts in joints.items()}
     for joint, points in out.items():
         low, high = LIMITS[joint]
         for point in points[1:]:
-            if rng.random() < share:
+            if point[0] > after and rng.random() < share:
                 point[1] = max(low, min(high, point[1] + rng.gauss(0, sigma)))
     # Key times are shared across joints: move every point at a given time together.
-    times = sorted({p[0] for pts in out.values() for p in pts if p[0] > 0})
+    times = sorted({p[0] for pts in out.values() for p in pts if p[0] > after})
     moved = {}
     for t in times:
         moved[t] = max(0.05, t + rng.gauss(0, time_sigma)) if rng.random() < share else t
     # Keep the order of the times.
-    last = 0.0
+    last = max([p[0] for pts in out.values() for p in pts if 0 < p[0] <= after], default=0.0)
     for t in times:
         moved[t] = max(moved[t], last + 0.05)
         last = moved[t]
     for points in out.values():
         for point in points:
-            if point[0] > 0:
+            if point[0] > after:
                 point[0] = round(moved[point[0]], 2)
     new_end = round(max(end + (moved[times[-1]] - times[-1]) if times else end, last + 0.1), 2)
     return out, new_end
@@ -355,6 +356,9 @@ def main():
     parser.add_argument('--candidates', type=int, default=30)
     parser.add_argument('--sigma', type=float, default=12.0, help='angle step, degrees')
     parser.add_argument('--time-sigma', type=float, default=0.08, help='key time step, seconds')
+    parser.add_argument('--perturb-after', type=float, default=0.0,
+                        help='seconds: only key points later than this move (a motion whose start is '
+                             'kept, such as a side motion searched for its stand)')
     parser.add_argument('--share', type=float, default=0.3, help='share of key points moved')
     parser.add_argument('--parallel', type=int, default=3)
     parser.add_argument('--seed', type=int, default=1)
@@ -449,7 +453,7 @@ def main():
             if better:
                 best, best_score = cand, s
         for candidate in range(args.candidates):
-            cand = perturb(best[0], best[1], args.sigma, args.time_sigma, rng, args.share)
+            cand = perturb(best[0], best[1], args.sigma, args.time_sigma, rng, args.share, args.perturb_after)
             result = play_all(cand)
             s = score(result, args.turn, args.within)
             better = s[0] > best_score[0]

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,8 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
       {"back: 7 s", "back", lying(1), 7.0, "PlayOn", lying(1), true},
       {"back: past 7 s", "back", lying(1), 7.001, "PlayOn", lying(1), false},
       {"back: our goal", "back", lying(1), 0.5, "Goal_Left", lying(1), false},
-      // Roll keeps its motion's commitment whatever happens.
+      // Roll keeps its motion's commitment whatever happens (its motion gives no "flatat":
+      // FallingRollTest).
       {"roll: past 7 s", "roll", lying(1, true), 7.001, "PlayOn", lying(1, true), true},
       {"roll: our goal", "roll", lying(1, true), 0.5, "Goal_Left", lying(-1), true},
   };
@@ -809,8 +811,8 @@ TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
   }
 }
 
-/// "roll" over "rollmotion", which may give "fallingup" among its parameters or in the body's own
-/// motion of that id.
+/// "roll" over "rollmotion", which may give "fallingup" (or "flatat" and "flatup") among its
+/// parameters or in the body's own motion of that id; "back", a back get-up, next to it.
 class FallingRollTest : public testsupport::JointFixture {
 protected:
   void start(std::string const& treeParam, std::string const& bodyMotion) {
@@ -819,14 +821,22 @@ protected:
       body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>" + bodyMotion;
     std::string const xml =
         "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
-        "<behavior refid=\"roll\" commit=\"1\" scicc=\"1\"/></slot></behavior>"
+        "<behavior refid=\"roll\" commit=\"1\" scicc=\"1\"/>"
+        "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/></slot></behavior>"
         "<behavior id=\"roll\" type=\"Roll\"><slot index=\"0-0\"><behavior refid=\"rollmotion\" "
         "commit=\"1\"/></slot></behavior><behavior id=\"rollmotion\" type=\"JointTrajectories\"><param>" +
         treeParam +
         "<trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></param>"
-        "<slot index=\"0-2\"><behavior refid=\"pid2\"/></slot></behavior>" +
+        "<slot index=\"0-2\"><behavior refid=\"pid2\"/></slot></behavior>"
+        "<behavior id=\"back\" type=\"StandUpBack\"><slot index=\"0-0\"><behavior refid=\"backmotion\" "
+        "commit=\"1\"/></slot></behavior><behavior id=\"backmotion\" type=\"JointTrajectories\"><param>"
+        "<trajectories>22: 2;</trajectories></param></behavior>" +
         jointMovers();
     JointFixture::start(xml, body);
+  }
+
+  static std::string chosen(nalt::rf<nalt::Behavior> const& win) {
+    return win->d_lastChosen.size() == 1 ? win->d_lastChosen[0]->d_id : "(not one)";
   }
 };
 
@@ -874,6 +884,80 @@ TEST_F(FallingRollTest, StartsWhileFallingOntoASideBelowTheMotionsUpAxis) {
     EXPECT_EQ(c.roll, capable());
     receive(4.5, "BeforeKickOff", "(GYR (n torso) (rt 200 0 0))");
     EXPECT_FALSE(capable());
+    TearDown();
+  }
+}
+
+// A motion that gives "flatat" and "flatup" lets go once the body lies on its back, its forward axis
+// more than "flatup" up, "flatat" seconds or more into the key times (0.5 s here), and the back get-up
+// takes over in that cycle: the sit-up was missed. Sooner, sitting up, at the bound, still on the side,
+// or without them, the roll plays on.
+TEST_F(FallingRollTest, HandsOverToTheBackGetUpOnceFlatOnItsBack) {
+  char const* const tree = "<flatat>0.5</flatat><flatup>0.9</flatup>";
+  char const* const own = "<motion id=\"rollmotion\"><flatat>0.5</flatat><flatup>0.9</flatup><trajectories>"
+                          "2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  char const* const ownWithout =
+      "<motion id=\"rollmotion\"><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  struct Case {
+    char const* what;
+    char const* treeParam;
+    char const* bodyMotion;
+    double after; // seconds since the roll started
+    Eigen::Matrix3d torso;
+    bool back;
+  } const cases[] = {
+      {"flat on its back past its time", tree, "", 0.75, lying(0.95), true},
+      {"flat on its back at its time", tree, "", 0.5, lying(0.95), true},
+      {"the body's own motion", "", own, 0.75, lying(0.95), true},
+      {"the body's own motion without them, the tree's ignored", tree, ownWithout, 0.75, lying(0.95), false},
+      {"on its back sooner", tree, "", 0.25, lying(0.95), false},
+      {"at the bound", tree, "", 0.75, lying(0.9), false},
+      {"sitting up", tree, "", 0.75, tilted(0, 0.5), false},
+      {"still on its side", tree, "", 0.75, lying(-0.95, true), false},
+      {"without them", "", "", 0.75, lying(0.95), false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.treeParam, c.bodyMotion);
+    nalt::rf<nalt::Behavior> win = build();
+    setTorso(lying(-0.95, true));
+    receive(5000, "PlayOn");
+    decide(win);
+    ASSERT_EQ("roll", chosen(win));
+    // On the back the roll is no longer capable: only its commitment keeps it.
+    for (double at = 0.125; at <= c.after + 1e-9; at += 0.125) {
+      setTorso(at < c.after ? lying(-0.95, true) : c.torso);
+      receive(5000 + at, "PlayOn");
+      decide(win);
+    }
+    EXPECT_EQ(c.back ? "back" : "roll", chosen(win));
+    TearDown();
+  }
+}
+
+// Either number without the other (or one that does not read), a negative time, or a forward axis that does
+// not lie on the back more than on a side, stops the start-up with an error naming it.
+TEST_F(FallingRollTest, FlatNumbersOutOfRangeAreConfigurationErrors) {
+  struct Case {
+    char const* param;
+    char const* error;
+  } const cases[] = {
+      {"<flatat>1</flatat>", "\"flatat\" and \"flatup\" go together"},
+      {"<flatup>0.9</flatup>", "\"flatat\" and \"flatup\" go together"},
+      {"<flatat>-0.1</flatat><flatup>0.9</flatup>", "\"flatat\" must be a number of seconds, 0 or more"},
+      {"<flatat>soon</flatat><flatup>0.9</flatup>", "\"flatat\" and \"flatup\" go together"},
+      {"<flatat>1</flatat><flatup>0.4</flatup>", "\"flatup\" must be from 0.5 to 1"},
+      {"<flatat>1</flatat><flatup>1.5</flatup>", "\"flatup\" must be from 0.5 to 1"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.param);
+    start(c.param, "");
+    try {
+      build();
+      ADD_FAILURE() << "built with a bad number";
+    } catch (std::runtime_error const& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.error)) << e.what();
+    }
     TearDown();
   }
 }
