@@ -89,8 +89,9 @@ bool StandUpBack::satBack() {
   // The chest has come over the hips: the fold had begun.
   if (forward < 0)
     d_cameOver = true;
-  // A not-a-number bound or axis compares false.
-  return d_cameOver && forward > d_satBack;
+  // A fold that tipped on over the head lands on its back upside down, still rolling: not sat back. A
+  // not-a-number bound or axis compares false.
+  return d_cameOver && forward > d_satBack && GetUp::upAxisUp() > 0;
 }
 
 void StandUpBack::pushAgainIfStalled() {

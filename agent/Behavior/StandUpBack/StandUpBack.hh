@@ -32,7 +32,8 @@ namespace vorn {
 /// end; only where the knees were straight as the get-up started (no hold). Without them it never does.
 ///
 /// A fold that came over the hips (the forward axis pointing down) but sat back, its forward axis again
-/// more than "/satback" up (from 0 to 1; anything else throws std::runtime_error), lies as a get-up
+/// more than "/satback" up (from 0 to 1; anything else throws std::runtime_error) with its up axis
+/// pointing up (not tipped on over the head), lies as a get-up
 /// starts: a new round starts at once, the knees deciding anew, rather than the rest of the motion playing
 /// over a body on its back (next to another robot a fold sits back round after round). Without it the
 /// round plays out.
@@ -52,7 +53,7 @@ private:
   /// Plays the motion on from "stallfrom" where the sit-up has stalled.
   void pushAgainIfStalled();
   /// Whether this round's fold has sat back: the torso came over the hips (forward axis pointing down)
-  /// and has gone back until its forward axis points more than "/satback" up.
+  /// and has gone back until its forward axis points more than "/satback" up, its up axis up.
   bool satBack();
 
   /// Degrees, as GetUp::kneeAngle gives them; not a number: never.

@@ -811,8 +811,9 @@ TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
 
 // A fold that came over the hips (the forward axis pointing down) and went back until its forward axis
 // points more than "/satback" up (0.7 here) starts a new round at once, the knees there deciding its hold
-// (0.5 s where bent); a fold still over the hips or only part way back, a sit-up that never came over, and
-// a get-up without the bound play the round on. A bound outside 0 to 1 does not build.
+// (0.5 s where bent); a fold still over the hips or only part way back, one that tipped on over the head
+// (upside down), a sit-up that never came over, and a get-up without the bound play the round on. A bound
+// outside 0 to 1 does not build.
 TEST_F(BentBackTest, StartsAgainWhereTheFoldSitsBack) {
   std::string const bound = "<satback>0.7</satback>";
   struct Case {
@@ -822,12 +823,14 @@ TEST_F(BentBackTest, StartsAgainWhereTheFoldSitsBack) {
     double knees;      // degrees, half a second in
     bool again;
     double hold = 0;
+    bool upsideDown = false; // half a second in
   } const cases[] = {
       {"sat back", bound, -0.5, 0.8, 0, true},
       {"sat back flat", bound, -0.5, 0.95, 0, true},
       {"sat back onto bent knees", bound, -0.5, 0.8, -43, true, 0.5},
       {"still over the hips", bound, -0.9, -0.2, 0, false},
       {"part way back", bound, -0.5, 0.6, 0, false},
+      {"tipped on over the head", bound, -0.5, 0.8, 0, false, 0, true},
       {"never came over", bound, 0.3, 0.95, 0, false},
       {"no bound", "", -0.5, 0.95, 0, false},
   };
@@ -844,7 +847,10 @@ TEST_F(BentBackTest, StartsAgainWhereTheFoldSitsBack) {
     setTorso(tilted(0, c.over));
     receive(3000.25, "PlayOn", kneeAngles(0));
     decide(win);
-    setTorso(tilted(0, c.back));
+    // Upside down: the up axis takes the rest of the forward axis's tilt, pointing down.
+    setTorso(c.upsideDown
+                 ? Eigen::Matrix3d(Eigen::AngleAxisd(M_PI - std::asin(c.back), Eigen::Vector3d::UnitX()))
+                 : tilted(0, c.back));
     std::string const knees = kneeAngles(c.knees);
     for (double at : {0.5, 0.75, 1.25}) {
       SCOPED_TRACE(at);
