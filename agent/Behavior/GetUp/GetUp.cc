@@ -41,6 +41,18 @@ double s_firstRoundAt = NAN;
 /// after that.
 bool s_up = true;
 double s_downAt = NAN;
+/// Since the last round began (or the fall, before the first): how long the body counted as falling
+/// (turning too fast for a get-up), and the game time last counted. In the round playing: the lowest
+/// the forward axis came and how far into the round.
+double s_fallingFor = 0;
+double s_countedAt = NAN;
+/// Over that time: the least and most the up axis pointed up and the slowest turn (radians a second).
+double s_fallingUpLow = NAN;
+double s_fallingUpHigh = NAN;
+double s_fallingSlowest = NAN;
+double s_lowestForward = NAN;
+double s_lowestAt = NAN;
+double s_roundAt = NAN;
 
 double now() {
   return nalt::SWorldModel::getInstance().getTime();
@@ -75,13 +87,27 @@ GetUp::Posture postureNow() {
 
 GetUp::Posture GetUp::posture() {
   Posture const posture = postureNow();
-  if (s_up && posture != Posture::Up)
+  if (s_up && posture != Posture::Up) {
     s_downAt = now();
+    s_fallingFor = 0;
+    s_fallingUpLow = s_fallingUpHigh = s_fallingSlowest = NAN;
+  }
+  // Asked several times a cycle: counted once.
+  if (posture == Posture::Falling && !(now() == s_countedAt)) {
+    s_fallingFor += s_countedAt < now() && now() - s_countedAt < 0.1 ? now() - s_countedAt : 0.02;
+    double const up = torso()(2, 2), turn = nalt::SAgentModel::getInstance().getGyro().norm();
+    s_fallingUpLow = std::fmin(s_fallingUpLow, up);
+    s_fallingUpHigh = std::fmax(s_fallingUpHigh, up);
+    s_fallingSlowest = std::fmin(s_fallingSlowest, turn);
+  }
+  s_countedAt = now();
   s_up = posture == Posture::Up;
   if (s_up && s_rounds > 0) {
-    std::fprintf(stderr, "(GetUp) %.2f s game %.2f s up after %d rounds in %.2f s, %.2f s down\n", now(),
-                 nalt::SWorldModel::getInstance().getGameTime(), s_rounds, now() - s_firstRoundAt,
-                 now() - s_downAt);
+    std::fprintf(stderr,
+                 "(GetUp) %.2f s game %.2f s up after %d rounds in %.2f s, %.2f s down; last round's lowest "
+                 "forward axis %.2f at %.2f s\n",
+                 now(), nalt::SWorldModel::getInstance().getGameTime(), s_rounds, now() - s_firstRoundAt,
+                 now() - s_downAt, s_lowestForward, s_lowestAt);
     s_rounds = 0;
   }
   return posture;
@@ -148,10 +174,22 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
     std::fprintf(
         stderr,
         "(GetUp) %.2f s game %.2f s %s round %d, %.2f s down, %.2f s after the first, front start %s, "
-        "knees %.0f deg, axes up: right %.2f forward %.2f up %.2f\n",
+        "knees %.0f deg, axes up: right %.2f forward %.2f up %.2f, gyro %.0f deg/s; falling %.2f s "
+        "before (up axis %.2f to %.2f, slowest %.0f deg/s); last round's lowest forward axis %.2f at %.2f "
+        "s\n",
         at, nalt::SWorldModel::getInstance().getGameTime(), names[static_cast<int>(getUp)], s_rounds,
         at - s_downAt, at - s_firstRoundAt, starts[static_cast<int>(frontStart())], kneeAngle(), r(2, 0),
-        r(2, 1), r(2, 2));
+        r(2, 1), r(2, 2), nalt::SAgentModel::getInstance().getGyro().norm() * 180 / M_PI, s_fallingFor,
+        s_fallingUpLow, s_fallingUpHigh, s_fallingSlowest * 180 / M_PI, s_lowestForward, s_lowestAt);
+    s_fallingFor = 0;
+    s_fallingUpLow = s_fallingUpHigh = s_fallingSlowest = NAN;
+    s_lowestForward = NAN;
+    s_roundAt = at;
+  }
+  double const forward = torso()(2, 1);
+  if (!(forward >= s_lowestForward)) {
+    s_lowestForward = forward;
+    s_lowestAt = at - s_roundAt;
   }
   if (getUp != s_lastPlayed) {
     double const since = at - s_lastPlayedAt;

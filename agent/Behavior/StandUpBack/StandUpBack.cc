@@ -5,6 +5,7 @@
 #include "Util/Util.hh"
 
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace vorn {
@@ -23,6 +24,11 @@ nalt::ConfidenceInterval StandUpBack::getCapability(nalt::rf<nalt::StateNode>, n
 void StandUpBack::constructed() {
   d_bentKnees = getConfParam<double>("/bentknees", NAN);
   d_tuckedKnees = getConfParam<double>("/tuckedknees", NAN);
+  d_satBack = getConfParam<double>("/satback", NAN);
+  // Below 0 a fold still coming over would count as sat back.
+  if (!std::isnan(d_satBack) && !(d_satBack >= 0 && d_satBack <= 1))
+    throw std::runtime_error("StandUpBack: behavior '" + d_id + "' in behavior tree '" + d_behaviorTreeId +
+                             "': \"/satback\" must lie within 0 and 1");
   std::string const held = getConfParam<std::string>("/heldmotion", "");
   std::string const tumbled = getConfParam<std::string>("/tumbledmotion", "");
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
@@ -47,8 +53,13 @@ void StandUpBack::update() {
 }
 
 bool StandUpBack::achieveGoal() {
+  // The rest of a round whose fold sat back plays its stand over a body lying on its back again: a new
+  // round starts at once instead.
+  if (d_curStep >= 0 && satBack())
+    reset();
   // Not started since the last reset: a get-up begins, and the legs as they are now decide.
   if (d_curStep < 0) {
+    d_cameOver = false;
     // A not-a-number bound compares false.
     double const knees = GetUp::kneeAngle();
     JointTrajectories::Hold const hold = knees < d_tuckedKnees ? JointTrajectories::Hold::Tucked
@@ -71,6 +82,16 @@ bool StandUpBack::achieveGoal() {
   }
   GetUp::playing(GetUp::Posture::Back, *this);
   return Behavior::achieveGoal();
+}
+
+bool StandUpBack::satBack() {
+  double const forward = GetUp::forwardAxisUp();
+  // The chest has come over the hips: the fold had begun.
+  if (forward < 0)
+    d_cameOver = true;
+  // A fold that tipped on over the head lands on its back upside down, still rolling: not sat back. A
+  // not-a-number bound or axis compares false.
+  return d_cameOver && forward > d_satBack && GetUp::upAxisUp() > 0;
 }
 
 void StandUpBack::pushAgainIfStalled() {

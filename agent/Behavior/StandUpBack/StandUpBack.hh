@@ -30,6 +30,13 @@ namespace vorn {
 /// "stallat" seconds into the motion's key times, the sit-up has stalled, and the motion plays on from
 /// "stallfrom" seconds (once a get-up) instead of waiting for the body to fall back and the round to
 /// end; only where the knees were straight as the get-up started (no hold). Without them it never does.
+///
+/// A fold that came over the hips (the forward axis pointing down) but sat back, its forward axis again
+/// more than "/satback" up (from 0 to 1; anything else throws std::runtime_error) with its up axis
+/// pointing up (not tipped on over the head), lies as a get-up
+/// starts: a new round starts at once, the knees deciding anew, rather than the rest of the motion playing
+/// over a body on its back (next to another robot a fold sits back round after round). Without it the
+/// round plays out.
 class StandUpBack : public nalt::Behavior {
 public:
   StandUpBack(std::string const& id, std::string const& behaviorTreeId);
@@ -45,10 +52,15 @@ public:
 private:
   /// Plays the motion on from "stallfrom" where the sit-up has stalled.
   void pushAgainIfStalled();
+  /// Whether this round's fold has sat back: the torso came over the hips (forward axis pointing down)
+  /// and has gone back until its forward axis points more than "/satback" up, its up axis up.
+  bool satBack();
 
   /// Degrees, as GetUp::kneeAngle gives them; not a number: never.
   double d_bentKnees = NAN;
   double d_tuckedKnees = NAN;
+  /// The forward axis (field z) above which a fold that came over has sat back; not a number: never.
+  double d_satBack = NAN;
   /// The motion's stall check, read beside its key frames: seconds into its key times, the up axis
   /// (field z of the torso's) and the seconds it plays on from; not a number: never.
   double d_stallAt = NAN;
@@ -60,6 +72,8 @@ private:
   std::size_t d_tumbledMotion = 0;
   /// Whether this get-up has checked for a stall already.
   bool d_stallChecked = false;
+  /// Whether the torso came over the hips in this round.
+  bool d_cameOver = false;
 };
 
 } // namespace vorn

@@ -811,6 +811,67 @@ TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
   }
 }
 
+// A fold that came over the hips (the forward axis pointing down) and went back until its forward axis
+// points more than "/satback" up (0.7 here) starts a new round at once, the knees there deciding its hold
+// (0.5 s where bent); a fold still over the hips or only part way back, one that tipped on over the head
+// (upside down), a sit-up that never came over, and a get-up without the bound play the round on. A bound
+// outside 0 to 1 does not build.
+TEST_F(BentBackTest, StartsAgainWhereTheFoldSitsBack) {
+  std::string const bound = "<satback>0.7</satback>";
+  struct Case {
+    char const* what;
+    std::string params;
+    double over, back; // the forward axis a quarter and half a second in
+    double knees;      // degrees, half a second in
+    bool again;
+    double hold = 0;
+    bool upsideDown = false; // half a second in
+  } const cases[] = {
+      {"sat back", bound, -0.5, 0.8, 0, true},
+      {"sat back flat", bound, -0.5, 0.95, 0, true},
+      {"sat back onto bent knees", bound, -0.5, 0.8, -43, true, 0.5},
+      {"still over the hips", bound, -0.9, -0.2, 0, false},
+      {"part way back", bound, -0.5, 0.6, 0, false},
+      {"tipped on over the head", bound, -0.5, 0.8, 0, false, 0, true},
+      {"never came over", bound, 0.3, 0.95, 0, false},
+      {"no bound", "", -0.5, 0.95, 0, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(true, "<benthold>0.5</benthold>", "", c.params);
+    nalt::rf<nalt::Behavior> win = build();
+    nalt::rf<vorn::JointTrajectories> motion = backMotion();
+    ASSERT_TRUE(motion);
+    setTorso(lying(1));
+    receive(3000, "PlayOn", kneeAngles(0));
+    decide(win);
+    ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
+    setTorso(tilted(0, c.over));
+    receive(3000.25, "PlayOn", kneeAngles(0));
+    decide(win);
+    // Upside down: the up axis takes the rest of the forward axis's tilt, pointing down.
+    setTorso(c.upsideDown
+                 ? Eigen::Matrix3d(Eigen::AngleAxisd(M_PI - std::asin(c.back), Eigen::Vector3d::UnitX()))
+                 : tilted(0, c.back));
+    std::string const knees = kneeAngles(c.knees);
+    for (double at : {0.5, 0.75, 1.25}) {
+      SCOPED_TRACE(at);
+      receive(3000 + at, "PlayOn", knees);
+      decide(win);
+      ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
+      double const into = c.again ? std::max(0.0, at - 0.5 - c.hold) : at;
+      EXPECT_NEAR(-20 * std::min(1.0, into) / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-6);
+    }
+    TearDown();
+  }
+  for (char const* wrong : {"<satback>1.5</satback>", "<satback>-0.1</satback>"}) {
+    SCOPED_TRACE(wrong);
+    start(true, "", "", wrong);
+    EXPECT_THROW(build(), std::runtime_error);
+    TearDown();
+  }
+}
+
 /// "roll" over "rollmotion", which may give "fallingup" (or "flatat" and "flatup") among its
 /// parameters or in the body's own motion of that id; "back", a back get-up, next to it.
 class FallingRollTest : public testsupport::JointFixture {
