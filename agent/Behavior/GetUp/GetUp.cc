@@ -42,14 +42,18 @@ double s_firstRoundAt = NAN;
 bool s_up = true;
 double s_downAt = NAN;
 /// Since the last round began (or the fall, before the first): how long the body counted as falling
-/// (turning too fast for a get-up), and the game time last counted. In the round playing: the lowest
-/// the forward axis came and how far into the round.
-double s_fallingFor = 0;
+/// (turning too fast for a get-up), the least and most its up axis pointed up and its slowest turn
+/// (radians a second).
+struct FallingStretch {
+  double seconds = 0;
+  double upLow = NAN;
+  double upHigh = NAN;
+  double slowest = NAN;
+};
+FallingStretch s_falling;
+/// The game time the falling stretch was last counted. In the round playing: the lowest the forward
+/// axis came and how far into the round.
 double s_countedAt = NAN;
-/// Over that time: the least and most the up axis pointed up and the slowest turn (radians a second).
-double s_fallingUpLow = NAN;
-double s_fallingUpHigh = NAN;
-double s_fallingSlowest = NAN;
 double s_lowestForward = NAN;
 double s_lowestAt = NAN;
 double s_roundAt = NAN;
@@ -89,16 +93,15 @@ GetUp::Posture GetUp::posture() {
   Posture const posture = postureNow();
   if (s_up && posture != Posture::Up) {
     s_downAt = now();
-    s_fallingFor = 0;
-    s_fallingUpLow = s_fallingUpHigh = s_fallingSlowest = NAN;
+    s_falling = {};
   }
   // Asked several times a cycle: counted once.
   if (posture == Posture::Falling && !(now() == s_countedAt)) {
-    s_fallingFor += s_countedAt < now() && now() - s_countedAt < 0.1 ? now() - s_countedAt : 0.02;
-    double const up = torso()(2, 2), turn = nalt::SAgentModel::getInstance().getGyro().norm();
-    s_fallingUpLow = std::fmin(s_fallingUpLow, up);
-    s_fallingUpHigh = std::fmax(s_fallingUpHigh, up);
-    s_fallingSlowest = std::fmin(s_fallingSlowest, turn);
+    s_falling.seconds += s_countedAt < now() && now() - s_countedAt < 0.1 ? now() - s_countedAt : 0.02;
+    double const up = upAxisUp();
+    s_falling.upLow = std::fmin(s_falling.upLow, up);
+    s_falling.upHigh = std::fmax(s_falling.upHigh, up);
+    s_falling.slowest = std::fmin(s_falling.slowest, nalt::SAgentModel::getInstance().getGyro().norm());
   }
   s_countedAt = now();
   s_up = posture == Posture::Up;
@@ -179,14 +182,13 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
         "s\n",
         at, nalt::SWorldModel::getInstance().getGameTime(), names[static_cast<int>(getUp)], s_rounds,
         at - s_downAt, at - s_firstRoundAt, starts[static_cast<int>(frontStart())], kneeAngle(), r(2, 0),
-        r(2, 1), r(2, 2), nalt::SAgentModel::getInstance().getGyro().norm() * 180 / M_PI, s_fallingFor,
-        s_fallingUpLow, s_fallingUpHigh, s_fallingSlowest * 180 / M_PI, s_lowestForward, s_lowestAt);
-    s_fallingFor = 0;
-    s_fallingUpLow = s_fallingUpHigh = s_fallingSlowest = NAN;
+        r(2, 1), r(2, 2), nalt::SAgentModel::getInstance().getGyro().norm() * 180 / M_PI, s_falling.seconds,
+        s_falling.upLow, s_falling.upHigh, s_falling.slowest * 180 / M_PI, s_lowestForward, s_lowestAt);
+    s_falling = {};
     s_lowestForward = NAN;
     s_roundAt = at;
   }
-  double const forward = torso()(2, 1);
+  double const forward = forwardAxisUp();
   if (!(forward >= s_lowestForward)) {
     s_lowestForward = forward;
     s_lowestAt = at - s_roundAt;
