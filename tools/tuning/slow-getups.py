@@ -9,14 +9,18 @@ ended. Last, the time down of the falls (min / median / max), how many were up w
 the back rounds that began within a second of a back round whose fold had come over the hips (lowest
 forward axis below 0) and sat back, with the seconds the body had been down when they began.
 """
+import importlib.util
 import os
 import re
 import statistics
 import sys
 
-FALL = re.compile(
-    r"\s*(?P<at>[\d.]+) s\s+(?P<side>\w+)\s+(?P<unum>\d+)\s+type (?P<type>\d).*nearest robot\s+(?P<near>[\d.inf]+) m "
-    r"\((?P<who>[\w-]+)\).*on its (?P<lying>\w+), (?P<end>up|moved|still down) after (?P<down>[\d.]+) s")
+# The fall lines as falls-summary.py reads them.
+_spec = importlib.util.spec_from_file_location(
+    'falls_summary', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'falls-summary.py'))
+_falls_summary = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_falls_summary)
+FALL = _falls_summary.LINE
 GAME = re.compile(r"game ([\d.]+) s")
 SAT_BACK = re.compile(r" back round \d+, ([\d.]+) s down.*front start from-back.*lowest forward axis (-[\d.]+) at")
 
