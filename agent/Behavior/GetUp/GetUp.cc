@@ -33,6 +33,8 @@ double s_lastPlayedAt = NAN;
 /// Whether the get-up playing last began within a second of a front get-up (one that did not
 /// stand the robot).
 bool s_afterFront = false;
+/// The knees as the roll's last round began: the roll straightens them, whatever pose they left.
+double s_rollKnees = NAN;
 /// The trace of a fall, one line a round to the error stream: rounds since the robot last stood and
 /// the time of the first of them.
 int s_rounds = 0;
@@ -141,6 +143,10 @@ double GetUp::kneeAngle() {
   return (left->getAngle() + right->getAngle()) / 2 * 180 / M_PI;
 }
 
+double GetUp::rollKnees() {
+  return s_rollKnees;
+}
+
 double GetUp::time() {
   return now();
 }
@@ -173,6 +179,8 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
     static char const* const starts[] = {"fall", "from-back", "from-roll", "again"};
     if (s_rounds++ == 0)
       s_firstRoundAt = at;
+    if (getUp == Posture::Side)
+      s_rollKnees = kneeAngle();
     Eigen::Matrix3d const r = torso();
     std::fprintf(
         stderr,

@@ -33,6 +33,8 @@ struct GetUp {
   static bool restingOnFront();
   /// The knees' angle in degrees (their mean; 0 straight, bent below), 0 on a body without them.
   static double kneeAngle();
+  /// The knees' angle (as kneeAngle) as the roll's last round began; not a number before any.
+  static double rollKnees();
   /// The game time, seconds.
   static double time();
   /// Lying on the left side (right axis up) or the right side shows in the right axis.

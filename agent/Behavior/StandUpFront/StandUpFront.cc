@@ -55,9 +55,11 @@ void StandUpFront::constructed() {
   bool const ownFall = !Util::ownMotion(getConfParam<std::string>("/fallmotion", "")).empty();
   if (!kneel.empty() && (!ownFall || !Util::ownMotion(kneel).empty()))
     d_kneelMotion = addMotion("/kneelmotion");
-  if (d_kneelMotion != 0)
-    d_foldedKnees = JointTrajectories::readBeside(JointTrajectories::motionPath(kneel, d_behaviorTreeId),
-                                                  "foldedknees", NAN);
+  if (d_kneelMotion != 0) {
+    std::string const path = JointTrajectories::motionPath(kneel, d_behaviorTreeId);
+    d_foldedKnees = JointTrajectories::readBeside(path, "foldedknees", NAN);
+    d_kneelAfterRoll = JointTrajectories::readBeside(path, "afterroll", 0.0) != 0;
+  }
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -78,7 +80,8 @@ void StandUpFront::update() {
 
 bool StandUpFront::achieveGoal() {
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
-  // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's.
+  // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's,
+  // unless the knees were folded.
   if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0 || d_kneelMotion != 0)) {
     GetUp::FrontStart const start = GetUp::frontStart();
     // A motion after a fall may serve falls from straight legs only, or from bent knees only (the
@@ -94,7 +97,11 @@ bool StandUpFront::achieveGoal() {
     // A fall onto the knees, folded further than the motion from the knees names, gets that one; so
     // does a try again that would get the slot's motion: a try that left the knees folded so fails
     // with it round after round.
-    bool const kneeling = (start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees;
+    // After the roll the knees as it began count: the roll straightens them, but a body that landed
+    // on its side with them folded lies after it head down, where the slot's motion may go over the head.
+    bool const rolled = start == GetUp::FrontStart::FromRoll && d_kneelAfterRoll;
+    bool const kneeling = ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
+                          (rolled && GetUp::rollKnees() < d_foldedKnees);
     std::size_t const number = kneeling                               ? d_kneelMotion
                                : fall                                 ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion

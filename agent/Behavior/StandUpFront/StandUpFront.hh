@@ -36,7 +36,9 @@ namespace vorn {
 /// motions after a fall tip it over its head), in place of the motion after a fall; also a try again
 /// with the knees so folded that would get the slot's motion (not one the motion after a fall serves,
 /// "again"). A body with a motion after a fall of its own keeps that one unless it has a motion from
-/// the knees of its own too; without "foldedknees" it never plays.
+/// the knees of its own too; without "foldedknees" it never plays. One with a child "afterroll" (1)
+/// also plays where the roll handed over (FromRoll) and its last round began with the knees so folded
+/// (GetUp::rollKnees).
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -74,6 +76,8 @@ private:
   double d_straightKnees;
   /// The knee angle, degrees, below which a fall gets the motion from the knees; not a number: none.
   double d_foldedKnees;
+  /// Whether the motion from the knees also serves the roll's hand-over with the knees so folded.
+  bool d_kneelAfterRoll = false;
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;

@@ -286,22 +286,31 @@ protected:
     }
   }
 
-  /// What came before the front get-up: a fall, the back get-up's fold, or a front try (after a fall
-  /// or after the fold) that left the body lying.
-  enum Before { Fell, AfterBack, AgainAfterFall, AgainAfterFold };
+  /// What came before the front get-up: a fall, the back get-up's fold, the roll, or a front try (after
+  /// a fall or after the fold) that left the body lying.
+  enum Before { Fell, AfterBack, AfterRoll, AgainAfterFall, AgainAfterFold };
 
   /// Leads `win` to a front start (`before`, the knees at `knees` degrees, the clock from `base`) and
-  /// gives the joint speeds half a second into it.
+  /// gives the joint speeds half a second into it. After the roll the knees were at `rollKnees` while
+  /// the body lay on its side.
   std::array<double, nalt::Types::NJOINTS> frontSpeeds(nalt::rf<nalt::Behavior> const& win, double base,
-                                                       Before before, double knees) {
-    std::string const knee = kneeAngles(knees);
+                                                       Before before, double knees, double rollKnees = 0) {
+    std::string knee = kneeAngles(before == Before::AfterRoll ? rollKnees : knees);
     auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
       setTorso(torso);
       receive(base + at, "PlayOn", "(GYR (n torso) (rt " + std::to_string(turning) + " 0 0))" + knee);
       return decide(win);
     };
     double faceDownAt = 0;
-    if (before == Before::AfterBack) {
+    if (before == Before::AfterRoll) {
+      // On its side, then turning onto the front as the roll ends: the knees straighten on the way.
+      decideAt(0, lying(-0.95, true));
+      EXPECT_EQ("roll", win->d_lastChosen.at(0)->d_id);
+      decideAt(0.3, lying(-0.95, true));
+      knee = kneeAngles(knees);
+      decideAt(0.5, tilted(0.65, -0.7), 90);
+      faceDownAt = 0.9;
+    } else if (before == Before::AfterBack) {
       decideAt(0, lying(1));
       decideAt(0.5, lying(1));
       faceDownAt = 0.52;
@@ -559,7 +568,8 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // motion in place of the motion after a fall, and so does a try again with the knees so folded that
 // would play the slot's motion; straighter knees, other starts, a try again that the motion after a
 // fall serves, a motion naming no angle and a body whose own motion after a fall has no motion from
-// the knees beside it keep theirs.
+// the knees beside it keep theirs. After the roll a motion from the knees that serves it ("afterroll")
+// plays where the knees were so folded as the roll began, however straight they are as it hands over.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
   struct Case {
     char const* what;
@@ -568,6 +578,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     Before start;
     double knees; // degrees
     Moves moves;
+    double rollKnees = 0; // degrees, as the roll began
   } const cases[] = {
       {"knees folded", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel},
       {"knees bent as the gait stands", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -43,
@@ -588,6 +599,18 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
        "<foldedknees>-65</foldedknees>", Fell, -85, Fall},
       {"knees folded, the body's own motions after a fall and from the knees", "fall fold kneel",
        "<foldedknees>-65</foldedknees>", Fell, -85, Kneel},
+      {"rolled from folded knees, straight now", "fall fold kneel",
+       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, 0, Kneel, -85},
+      {"rolled from folded knees, still folded", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, -85, SharedKneel, -85},
+      {"rolled from knees bent as the gait stands", "fall fold kneel",
+       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, 0, Own, -43},
+      {"rolled from straight knees, folded now", "fall fold kneel",
+       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, -85, Own, 0},
+      {"rolled from folded knees, a motion from the knees that does not serve the roll", "fall fold kneel",
+       "<foldedknees>-65</foldedknees>", AfterRoll, -85, Own, -85},
+      {"rolled from folded knees, no angle named", "fall fold kneel", "<afterroll>1</afterroll>", AfterRoll,
+       0, Own, -85},
   };
   double base = 13000;
   for (Case const& c : cases) {
@@ -595,7 +618,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     base += 100;
     start(c.motions, "<straightknees>-20</straightknees><again>1</again>", c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
-    std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees);
+    std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees, c.rollKnees);
     expectOnlyMoves(speeds, c.moves);
     TearDown();
   }
