@@ -10,7 +10,7 @@ namespace vorn {
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
-      d_straightKnees(NAN), d_foldedKnees(NAN) {
+      d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN) {
   buildStepTree({1});
 }
 
@@ -58,7 +58,7 @@ void StandUpFront::constructed() {
   if (d_kneelMotion != 0) {
     std::string const path = JointTrajectories::motionPath(kneel, d_behaviorTreeId);
     d_foldedKnees = JointTrajectories::readBeside(path, "foldedknees", NAN);
-    d_kneelAfterRoll = JointTrajectories::readBeside(path, "afterroll", 0.0) != 0;
+    d_rolledKnees = JointTrajectories::readBeside(path, "rolledknees", NAN);
   }
 }
 
@@ -97,11 +97,10 @@ bool StandUpFront::achieveGoal() {
     // A fall onto the knees, folded further than the motion from the knees names, gets that one; so
     // does a try again that would get the slot's motion: a try that left the knees folded so fails
     // with it round after round.
-    // After the roll the knees as it began count: the roll straightens them, but a body that landed
-    // on its side with them folded lies after it head down, where the slot's motion may go over the head.
-    bool const rolled = start == GetUp::FrontStart::FromRoll && d_kneelAfterRoll;
+    // After the roll the knees as it began count: the roll straightens them, but a body that landed on
+    // its side with them folded lies head down after it, where the slot's motion may go over the head.
     bool const kneeling = ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
-                          (rolled && GetUp::rollKnees() < d_foldedKnees);
+                          (start == GetUp::FrontStart::FromRoll && GetUp::rollKnees() < d_rolledKnees);
     std::size_t const number = kneeling                               ? d_kneelMotion
                                : fall                                 ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? d_foldMotion

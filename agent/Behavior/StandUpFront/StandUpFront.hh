@@ -36,9 +36,9 @@ namespace vorn {
 /// motions after a fall tip it over its head), in place of the motion after a fall; also a try again
 /// with the knees so folded that would get the slot's motion (not one the motion after a fall serves,
 /// "again"). A body with a motion after a fall of its own keeps that one unless it has a motion from
-/// the knees of its own too; without "foldedknees" it never plays. One with a child "afterroll" (1)
-/// also plays where the roll handed over (FromRoll) and its last round began with the knees so folded
-/// (GetUp::rollKnees).
+/// the knees of its own too; without "foldedknees" it never plays after a fall. One with a child
+/// "rolledknees" (degrees) plays where the roll handed over (FromRoll) and its last round began with the
+/// knees bent further than that (GetUp::rollKnees); without it the roll's hand-over gets the slot's.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -76,8 +76,9 @@ private:
   double d_straightKnees;
   /// The knee angle, degrees, below which a fall gets the motion from the knees; not a number: none.
   double d_foldedKnees;
-  /// Whether the motion from the knees also serves the roll's hand-over with the knees so folded.
-  bool d_kneelAfterRoll = false;
+  /// The knee angle, degrees, as the roll began, below which its hand-over gets the motion from the
+  /// knees; not a number: none.
+  double d_rolledKnees;
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;

@@ -568,8 +568,9 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // motion in place of the motion after a fall, and so does a try again with the knees so folded that
 // would play the slot's motion; straighter knees, other starts, a try again that the motion after a
 // fall serves, a motion naming no angle and a body whose own motion after a fall has no motion from
-// the knees beside it keep theirs. After the roll a motion from the knees that serves it ("afterroll")
-// plays where the knees were so folded as the roll began, however straight they are as it hands over.
+// the knees beside it keep theirs. After the roll the motion from the knees plays where the knees were
+// bent further than it names for the roll ("rolledknees") as the roll began, however straight they are
+// as it hands over.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
   struct Case {
     char const* what;
@@ -599,18 +600,16 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
        "<foldedknees>-65</foldedknees>", Fell, -85, Fall},
       {"knees folded, the body's own motions after a fall and from the knees", "fall fold kneel",
        "<foldedknees>-65</foldedknees>", Fell, -85, Kneel},
-      {"rolled from folded knees, straight now", "fall fold kneel",
-       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, 0, Kneel, -85},
+      {"rolled from folded knees, straight now", "fall fold kneel", "<rolledknees>-65</rolledknees>",
+       AfterRoll, 0, Kneel, -85},
       {"rolled from folded knees, still folded", "tree fold treekneel",
-       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, -85, SharedKneel, -85},
-      {"rolled from knees bent as the gait stands", "fall fold kneel",
-       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, 0, Own, -43},
+       "<foldedknees>-65</foldedknees><rolledknees>-65</rolledknees>", AfterRoll, -85, SharedKneel, -85},
+      {"rolled from knees bent as the gait stands", "fall fold kneel", "<rolledknees>-65</rolledknees>",
+       AfterRoll, 0, Own, -43},
       {"rolled from straight knees, folded now", "fall fold kneel",
-       "<foldedknees>-65</foldedknees><afterroll>1</afterroll>", AfterRoll, -85, Own, 0},
-      {"rolled from folded knees, a motion from the knees that does not serve the roll", "fall fold kneel",
+       "<foldedknees>-65</foldedknees><rolledknees>-65</rolledknees>", AfterRoll, -85, Own, 0},
+      {"rolled from folded knees, no angle named for the roll", "fall fold kneel",
        "<foldedknees>-65</foldedknees>", AfterRoll, -85, Own, -85},
-      {"rolled from folded knees, no angle named", "fall fold kneel", "<afterroll>1</afterroll>", AfterRoll,
-       0, Own, -85},
   };
   double base = 13000;
   for (Case const& c : cases) {
