@@ -559,7 +559,9 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // motion in place of the motion after a fall, and so does a try again with the knees so folded that
 // would play the slot's motion; straighter knees, other starts, a try again that the motion after a
 // fall serves, a motion naming no angle and a body whose own motion after a fall has no motion from
-// the knees beside it keep theirs.
+// the knees beside it keep theirs. A motion after a fall that serves tries again only down to a bend
+// ("bentknees") leaves a try again after the fold's try with the knees folded further to the motion
+// from the knees.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
   struct Case {
     char const* what;
@@ -568,6 +570,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     Before start;
     double knees; // degrees
     Moves moves;
+    char const* fallChildren = "<straightknees>-20</straightknees><again>1</again>";
   } const cases[] = {
       {"knees folded", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel},
       {"knees bent as the gait stands", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -43,
@@ -588,12 +591,21 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
        "<foldedknees>-65</foldedknees>", Fell, -85, Fall},
       {"knees folded, the body's own motions after a fall and from the knees", "fall fold kneel",
        "<foldedknees>-65</foldedknees>", Fell, -85, Kneel},
+      {"knees folded past what the motion after a fall serves, a try again after the fold's try",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees>", AgainAfterFold, -85, SharedKneel,
+       "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
+      {"knees bent as the motion after a fall serves, a try again after the fold's try",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees>", AgainAfterFold, -50, Shared,
+       "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
+      {"knees folded past what the motion after a fall serves, after a fall", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel,
+       "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
   };
   double base = 13000;
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start(c.motions, "<straightknees>-20</straightknees><again>1</again>", c.kneelChildren);
+    start(c.motions, c.fallChildren, c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees);
     expectOnlyMoves(speeds, c.moves);
