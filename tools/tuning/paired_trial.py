@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Plays a get-up trial on one robot type with this tree's motions and, at the same time, with
-another copy of that body's motions (main's, say), so that a change is compared in the same minutes:
-the spread between sets of the same motions is often larger than what a change moves.
+another copy of that body's motions (main's, say), or of the shared conf/getup.xml (--against-getup,
+any type), so that a change is compared in the same minutes: the spread between sets of the same
+motions is often larger than what a change moves.
 
 Run from the repository root after building vorntrial and vornagent (build-lto/ by default):
 
   git show main:conf/motions-type1.xml > /tmp/main-type1.xml
   tools/tuning/paired_trial.py --type 1 --against /tmp/main-type1.xml --runs 10 \\
       --trial getup-front-kneeling,getup-front-crouched,getup-front,getup-back
+  git show main:conf/getup.xml > /tmp/main-getup.xml
+  tools/tuning/paired_trial.py --type 0 --against-getup /tmp/main-getup.xml --runs 10 \
+      --trial getup-back-sitting,getup-back
 
 Prints per trial: runs up / runs, time min / median / max, first tries (up within --first seconds),
 runs the server did not start. What was measured: getup-results.md.
@@ -38,19 +42,25 @@ def summary(runs, first):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--type', type=int, required=True, help='robot type 1-3 (a body with its own motions)')
-    parser.add_argument('--against', required=True, help="another copy of conf/motions-type<N>.xml")
+    parser.add_argument('--type', type=int, required=True,
+                        help='robot type 0-3 (1-3 with --against: a body with its own motions)')
+    against = parser.add_mutually_exclusive_group(required=True)
+    against.add_argument('--against', help="another copy of conf/motions-type<N>.xml")
+    against.add_argument('--against-getup', help='another copy of conf/getup.xml (the body\'s own motions '
+                         'as this tree has them on both sides)')
     parser.add_argument('--trial', required=True,
                         help='comma-separated configurations of conf/trials (getup-front, getup-front-kneeling, ...)')
     parser.add_argument('--runs', type=int, default=10)
     parser.add_argument('--first', type=float, default=3.0, help='seconds: a run up within this is a first try')
     parser.add_argument('--vorntrial', default=os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial'))
     args = parser.parse_args()
-    if not 1 <= args.type <= 3:
-        sys.exit('--type must be 1, 2 or 3')
-    ours = gs.read_text(gs.motions_path(args.type))
-    theirs = gs.read_text(args.against)
+    if not 0 <= args.type <= 3 or (args.against and args.type == 0):
+        sys.exit('--type must be 1, 2 or 3 with --against, 0-3 with --against-getup')
+    has_own = args.type > 0 and os.path.exists(gs.motions_path(args.type))
+    ours = gs.read_text(gs.motions_path(args.type)) if has_own else None
+    theirs = gs.read_text(args.against) if args.against else ours
     getup_path = os.path.join(gs.CONF, 'getup.xml')
+    getups = {'this tree': getup_path, 'against': os.path.abspath(args.against_getup or getup_path)}
     folder = tempfile.mkdtemp(prefix='paired-trial-')
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
@@ -59,7 +69,7 @@ def main():
                 for name, motions in (('this tree', ours), ('against', theirs)):
                     sub = os.path.join(folder, name.replace(' ', '-'))
                     os.makedirs(sub, exist_ok=True)
-                    conf = gs.trial_conf(trial, args.type, getup_path, motions, sub)
+                    conf = gs.trial_conf(trial, args.type, getups[name], motions, sub)
                     jobs.append(pool.submit(gs.play, trial, conf, args.runs, args.vorntrial))
                 results = [job.result() for job in jobs]
                 print('%s, type %d: this tree %s | against %s' %

@@ -571,6 +571,8 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // the knees beside it keep theirs. After the roll the motion from the knees plays where the knees were
 // bent further than it names for the roll ("rolledknees") as the roll began, however straight they are
 // as it hands over.
+// A motion after a fall that serves tries again only down to a bend ("bentknees") leaves a try again
+// after the fold's try with the knees folded further to the motion from the knees.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
   struct Case {
     char const* what;
@@ -580,6 +582,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     double knees; // degrees
     Moves moves;
     double rollKnees = 0; // degrees, as the roll began
+    char const* fallChildren = "<straightknees>-20</straightknees><again>1</again>";
   } const cases[] = {
       {"knees folded", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel},
       {"knees bent as the gait stands", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -43,
@@ -610,12 +613,21 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
        "<foldedknees>-65</foldedknees><rolledknees>-65</rolledknees>", AfterRoll, -85, Own, 0},
       {"rolled from folded knees, no angle named for the roll", "fall fold kneel",
        "<foldedknees>-65</foldedknees>", AfterRoll, -85, Own, -85},
+      {"knees folded past what the motion after a fall serves, a try again after the fold's try",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees>", AgainAfterFold, -85, SharedKneel, 0,
+       "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
+      {"knees bent as the motion after a fall serves, a try again after the fold's try",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees>", AgainAfterFold, -50, Shared, 0,
+       "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
+      {"knees folded past what the motion after a fall serves, after a fall", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel, 0,
+       "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
   };
   double base = 13000;
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start(c.motions, "<straightknees>-20</straightknees><again>1</again>", c.kneelChildren);
+    start(c.motions, c.fallChildren, c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees, c.rollKnees);
     expectOnlyMoves(speeds, c.moves);
