@@ -33,6 +33,8 @@ double s_lastPlayedAt = NAN;
 /// Whether the get-up playing last began within a second of a front get-up (one that did not
 /// stand the robot).
 bool s_afterFront = false;
+/// Whether the last back get-up round began with the knees tucked.
+bool s_backTucked = false;
 /// The trace of a fall, one line a round to the error stream: rounds since the robot last stood and
 /// the time of the first of them.
 int s_rounds = 0;
@@ -199,6 +201,14 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
   }
   s_lastPlayed = getUp;
   s_lastPlayedAt = at;
+}
+
+void GetUp::backRoundStarted(bool tucked) {
+  s_backTucked = tucked;
+}
+
+bool GetUp::backRoundTucked() {
+  return s_backTucked;
 }
 
 GetUp::FrontStart GetUp::frontStart() {
