@@ -35,6 +35,8 @@ double s_lastPlayedAt = NAN;
 bool s_afterFront = false;
 /// The knees as the roll's last round began: the roll straightens them, whatever pose they left.
 double s_rollKnees = NAN;
+/// Whether the last back get-up round began with the knees tucked.
+bool s_backTucked = false;
 /// The trace of a fall, one line a round to the error stream: rounds since the robot last stood and
 /// the time of the first of them.
 int s_rounds = 0;
@@ -207,6 +209,14 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
   }
   s_lastPlayed = getUp;
   s_lastPlayedAt = at;
+}
+
+void GetUp::backRoundStarted(bool tucked) {
+  s_backTucked = tucked;
+}
+
+bool GetUp::backRoundTucked() {
+  return s_backTucked;
 }
 
 GetUp::FrontStart GetUp::frontStart() {

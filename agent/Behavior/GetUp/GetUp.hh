@@ -57,6 +57,10 @@ struct GetUp {
   /// back get-up that began within a second of one (the front try fell back onto the back).
   /// Otherwise the robot fell: it has stood since, which takes longer than that.
   static FrontStart frontStart();
+  /// Noted as a back get-up round starts: whether it began with the knees tucked (StandUpBack's
+  /// tucked hold). A front get-up from that round's fold reads it (StandUpFront).
+  static void backRoundStarted(bool tucked);
+  static bool backRoundTucked();
 };
 
 } // namespace vorn

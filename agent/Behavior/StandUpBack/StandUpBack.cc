@@ -74,6 +74,7 @@ bool StandUpBack::achieveGoal() {
       motion.play(number);
       motion.holdFirstPose(hold);
     });
+    GetUp::backRoundStarted(hold == JointTrajectories::Hold::Tucked);
     // From bent or tucked knees the body has tumbled or fallen from the gait's stance, and its first
     // push goes otherwise: only a sit-up from straight legs is checked.
     d_stallChecked = hold != JointTrajectories::Hold::None;

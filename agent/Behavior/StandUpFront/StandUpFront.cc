@@ -40,6 +40,7 @@ bool StandUpFront::settling(bool lying) {
 void StandUpFront::constructed() {
   d_fallMotion = addMotion("/fallmotion");
   d_foldMotion = addMotion("/foldmotion");
+  d_tuckedFoldMotion = addMotion("/tuckedfoldmotion");
   // The wait and the knees belong to the body's motion after a fall, next to its key frames.
   std::string const fall =
       d_fallMotion != 0
@@ -82,7 +83,8 @@ bool StandUpFront::achieveGoal() {
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's,
   // unless the knees were folded.
-  if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0 || d_kneelMotion != 0)) {
+  if (d_curStep < 0 &&
+      (d_fallMotion != 0 || d_foldMotion != 0 || d_tuckedFoldMotion != 0 || d_kneelMotion != 0)) {
     GetUp::FrontStart const start = GetUp::frontStart();
     // A motion after a fall may serve falls from straight legs only, or from bent knees only (the
     // gait's stance).
@@ -101,9 +103,12 @@ bool StandUpFront::achieveGoal() {
     // its side with them folded lies head down after it, where the slot's motion may go over the head.
     bool const kneeling = ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
                           (start == GetUp::FrontStart::FromRoll && GetUp::rollKnees() < d_rolledKnees);
+    // A fold from tucked knees comes over further than one from straighter legs.
+    std::size_t const fold =
+        GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;
     std::size_t const number = kneeling                               ? d_kneelMotion
                                : fall                                 ? (served ? d_fallMotion : 0)
-                               : start == GetUp::FrontStart::FromBack ? d_foldMotion
+                               : start == GetUp::FrontStart::FromBack ? fold
                                                                       : 0;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
   }

@@ -18,7 +18,9 @@ namespace vorn {
 /// fall has it in its configuration as "/conf/motion" with the id given in the parameter "/fallmotion"
 /// (bodies without one: the tree's behaviour of that id, where it has one): a get-up that starts
 /// from a fall plays that one. Likewise "/foldmotion" names the one played from
-/// the back get-up's fold. Without them, every start plays the slot's motion.
+/// the back get-up's fold, and "/tuckedfoldmotion" the one played from a fold whose back round began
+/// with the knees tucked (GetUp::backRoundTucked), as after a fall onto the back with them folded
+/// (bodies without it: the one from the fold). Without them, every start plays the slot's motion.
 ///
 /// A body's motion after a fall with a child "settle" (seconds) holds that get-up back until the body
 /// rests face down (GetUp::restingOnFront), at most that long from the first moment it counts as
@@ -64,6 +66,8 @@ private:
   /// 0: none, its own motion serves that start.
   std::size_t d_fallMotion = 0;
   std::size_t d_foldMotion = 0;
+  /// The number of the motion after a fold that began with the knees tucked; 0: none.
+  std::size_t d_tuckedFoldMotion = 0;
   /// The number of the motion after a fall onto the knees; 0: none.
   std::size_t d_kneelMotion = 0;
   /// The longest wait for the body to rest after a fall (0: none), and since when it has waited

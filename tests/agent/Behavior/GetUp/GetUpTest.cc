@@ -204,12 +204,13 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
 /// The front get-up after a fall, after the back get-up's fold and after the roll: "front" plays
 /// "frontmotion" (joint 2 moves), or the body's "front.fall" (joint 8 moves) where the body has it and
 /// the robot fell, or the body's "front.fold" (joint 3 moves) where the body has it and the back
-/// get-up handed over. "back" and "roll" play rounds of 0.4 s that move no joint; "stance" ranks below
-/// the get-ups, as the gait does. "front" also names "front.kneel" as its motion from the knees: the
-/// body's (joint 4 moves) or the tree's (joint 10 moves) where either has it.
+/// get-up handed over, or its "front.tuckedfold" (joint 6 moves) where it has that and the back round
+/// began with the knees tucked ("back" names -80 degrees). "back" and "roll" play rounds of 0.4 s that move
+/// no joint; "stance" ranks below the get-ups, as the gait does. "front" also names "front.kneel" as its
+/// motion from the knees: the body's (joint 4 moves) or the tree's (joint 10 moves) where either has it.
 class FrontStartTest : public testsupport::JointFixture {
 protected:
-  /// `bodyMotions`: which of "fall" and "fold" the body has, and "tree" where the tree holds a
+  /// `bodyMotions`: which of "fall", "fold" and "tuckedfold" the body has, and "tree" where the tree holds a
   /// motion after a fall; `fallChildren`: more children of the motion after a fall ("settle",
   /// "bentknees", "straightknees"; the tree's where the body has none).
   /// `kneelChildren`: the children of the motion from the knees ("foldedknees"), where `bodyMotions`
@@ -220,7 +221,7 @@ protected:
       return (" " + bodyMotions + " ").find(" " + word + " ") != std::string::npos;
     };
     std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
-    for (char const* kind : {"fall:8", "fold:3", "kneel:4"}) {
+    for (char const* kind : {"fall:8", "fold:3", "tuckedfold:6", "kneel:4"}) {
       std::string name(kind, std::strchr(kind, ':'));
       std::string const more = name == "fall" ? fallChildren : name == "kneel" ? kneelChildren : "";
       if (has(name))
@@ -239,12 +240,13 @@ protected:
     xml +=
         "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
         "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion>"
-        "<kneelmotion>front.kneel</kneelmotion></param>"
+        "<kneelmotion>front.kneel</kneelmotion><tuckedfoldmotion>front.tuckedfold</tuckedfoldmotion></param>"
         "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
         "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
         "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
         "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot>"
         "<slot index=\"0-4\"><behavior refid=\"pid4\"/></slot>"
+        "<slot index=\"0-6\"><behavior refid=\"pid6\"/></slot>"
         "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot>"
         "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot>"
         "<slot index=\"0-10\"><behavior refid=\"pid10\"/></slot></behavior>";
@@ -257,7 +259,8 @@ protected:
     for (char const* getUp : {"back:StandUpBack", "roll:Roll"}) {
       std::string id(getUp, std::strchr(getUp, ':'));
       xml += "<behavior id=\"" + id + "\" type=\"" + std::string(std::strchr(getUp, ':') + 1) +
-             "\"><param><capability high=\"2\"/></param><slot index=\"0-0\"><behavior refid=\"" + id +
+             "\"><param><capability high=\"2\"/>" + (id == "back" ? "<tuckedknees>-80</tuckedknees>" : "") +
+             "</param><slot index=\"0-0\"><behavior refid=\"" + id +
              "motion\" commit=\"1\"/></slot></behavior>" + "<behavior id=\"" + id +
              "motion\" type=\"JointTrajectories\"><param><trajectories>22: 0.4;" +
              "</trajectories></param></behavior>";
@@ -265,11 +268,12 @@ protected:
     JointFixture::start(xml + jointMovers(), body);
   }
 
-  /// The joint each motion moves: the slot's, the body's after the fold, after a fall and from the
-  /// knees, and the tree's after a fall and from the knees.
+  /// The joint each motion moves: the slot's, the body's after the fold, after a tucked fold, after a
+  /// fall and from the knees, and the tree's after a fall and from the knees.
   enum Moves {
     Own = nalt::Types::LLEG1,
     Fold = nalt::Types::LLEG2,
+    TuckedFold = nalt::Types::LLEG5,
     Fall = nalt::Types::RLEG1,
     Shared = nalt::Types::RLEG2,
     Kneel = nalt::Types::LLEG3,
@@ -278,7 +282,7 @@ protected:
 
   /// Only the joint of the motion that plays moves.
   static void expectOnlyMoves(std::array<double, nalt::Types::NJOINTS> const& speeds, Moves moves) {
-    for (Moves joint : {Own, Fold, Fall, Shared, Kneel, SharedKneel}) {
+    for (Moves joint : {Own, Fold, TuckedFold, Fall, Shared, Kneel, SharedKneel}) {
       if (joint == moves)
         EXPECT_LT(speeds[joint], 0) << "joint " << joint;
       else
@@ -630,6 +634,38 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     start(c.motions, c.fallChildren, c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees, c.rollKnees);
+    expectOnlyMoves(speeds, c.moves);
+    TearDown();
+  }
+}
+
+// The back get-up's fold from a round that began with the knees tucked (below the back get-up's bound),
+// as after a fall onto the back with them folded, plays the body's motion after a tucked fold; a round
+// that began with them bent or straight, a body without that motion, a fall and a try again keep theirs.
+TEST_F(FrontStartTest, FoldFromTuckedKneesPlaysItsOwnMotion) {
+  struct Case {
+    char const* what;
+    char const* motions;
+    Before start;
+    double knees; // degrees
+    Moves moves;
+  } const cases[] = {
+      {"tucked knees", "fall fold tuckedfold", AfterBack, -100, TuckedFold},
+      {"knees bent as the gait stands", "fall fold tuckedfold", AfterBack, -43, Fold},
+      {"straight knees", "fall fold tuckedfold", AfterBack, 0, Fold},
+      {"tucked knees, no motion for that", "fall fold", AfterBack, -100, Fold},
+      {"tucked knees, no motion after other folds", "fall tuckedfold", AfterBack, -100, TuckedFold},
+      {"straight knees, no motion after other folds", "fall tuckedfold", AfterBack, 0, Own},
+      {"fell onto its front, knees tucked", "fall fold tuckedfold", Fell, -100, Fall},
+      {"a try again after the tucked fold's try", "fall fold tuckedfold", AgainAfterFold, -100, Own},
+  };
+  double base = 17000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start(c.motions);
+    nalt::rf<nalt::Behavior> win = build();
+    std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees);
     expectOnlyMoves(speeds, c.moves);
     TearDown();
   }
