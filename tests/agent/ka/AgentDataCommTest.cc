@@ -226,7 +226,7 @@ TEST_F(DataLink, ConnectsToTheCollectorOnItsFixedPort) {
 
 // Players of other processes on the machine (a trial's, say) dial the same port: the stand-in must
 // keep waiting for the client of the test.
-TEST_F(DataLink, ACollectorStandInTakesOnlyItsOwnProcessesClient) {
+TEST_F(DataLink, ACollectorStandInTakesOnlyItsOwnProcessesClientFixedPort) {
   StandInServer collector(15124);
   FILE* other = popen("bash -c 'exec 3<>/dev/tcp/127.0.0.1/15124 && echo connected'", "r");
   ASSERT_NE(nullptr, other);
