@@ -16,6 +16,8 @@ constexpr double s_relocationJump = 0.5;
 /// Seconds a fallen robot must stand before its fall counts as over: a back get-up sits the torso
 /// upright for a moment on its way into the fold, which is not standing up.
 constexpr double s_standHold = 1.0;
+/// The up axis's z part below which the torso lies flat (more than 70 degrees from upright).
+constexpr double s_flatUp = 0.34;
 /// The ball runs while it goes at least this far between two monitor messages (0.25 m/s); a run
 /// ends once it has stood for s_ballStillScenes of them, and counts from s_ballMinRun metres.
 constexpr double s_ballMoving = 0.01;
@@ -164,11 +166,12 @@ void MatchTally::see(Scene const& scene) {
       track.recent.clear();
       track.standingSince = -1;
       if (track.open >= 0)
-        close(d_falls[track.open], FallRecord::End::Moved, d_now, track.lastDown);
+        close(d_falls[track.open], FallRecord::End::Moved, d_now, track.lay());
       track.open = -1;
     }
     if (!track.down && robot.down()) {
       track.down = true;
+      track.flat = false;
       FallRecord fall;
       fall.side = robot.side;
       fall.unum = robot.unum;
@@ -207,7 +210,7 @@ void MatchTally::see(Scene const& scene) {
       if (d_now - track.standingSince >= s_standHold - 1e-9) {
         track.down = false;
         if (track.open >= 0)
-          close(d_falls[track.open], FallRecord::End::Up, track.standingSince, track.lastDown);
+          close(d_falls[track.open], FallRecord::End::Up, track.standingSince, track.lay());
         track.open = -1;
         track.standingSince = -1;
       }
@@ -218,6 +221,10 @@ void MatchTally::see(Scene const& scene) {
       track.recent.clear();
       if (robot.down())
         track.lastDown = robot;
+      if (!track.flat && robot.up < s_flatUp) {
+        track.flat = true;
+        track.firstFlat = robot;
+      }
     } else if (robot.standing()) {
       track.recent.emplace_back(d_now, robot);
       std::size_t old = 0;
@@ -233,9 +240,9 @@ void MatchTally::finish() {
     if (track.open >= 0) {
       // Standing at the end, however briefly, is up.
       if (track.standingSince >= 0)
-        close(d_falls[track.open], FallRecord::End::Up, track.standingSince, track.lastDown);
+        close(d_falls[track.open], FallRecord::End::Up, track.standingSince, track.lay());
       else
-        close(d_falls[track.open], FallRecord::End::StillDown, d_now, track.lastDown);
+        close(d_falls[track.open], FallRecord::End::StillDown, d_now, track.lay());
     }
     track.open = -1;
     track.standingSince = -1;

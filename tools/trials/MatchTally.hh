@@ -43,7 +43,8 @@ struct FallRecord {
   /// stood still).
   double walkAngle = 0;
   End end = End::StillDown;
-  /// How it lay last before it ended: "front", "back" or "side".
+  /// How it first came to lie (torso within 20 degrees of flat; else how it lay last): "front",
+  /// "back" or "side". Every get-up ends face down, so the last pose would say front for nearly all.
   char const* lying = "side";
   /// From going down to standing again (or to being moved, or to the end).
   double downSeconds = 0;
@@ -138,6 +139,10 @@ private:
     Robot last;
     /// Its last observation while down.
     Robot lastDown;
+    /// Its first observation lying flat in the fall not yet ended.
+    Robot firstFlat;
+    bool flat = false;
+    Robot const& lay() const { return flat ? firstFlat : lastDown; }
     bool seen = false;
     /// Lying since its last fall (a fall ends only once it stands again).
     bool down = false;

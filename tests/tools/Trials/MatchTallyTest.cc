@@ -105,6 +105,25 @@ TEST(MatchTally, AFallEndsOnlyOnceTheRobotHasStoodForASecond) {
   EXPECT_EQ(2, game.tally.team(Side::Left).getUps);
 }
 
+// Every get-up ends face down before it stands: how the robot lay is how it first came to lie flat.
+TEST(MatchTally, HowItLayIsHowItFirstCameToLieNotTheGetUpsLastPose) {
+  Game game;
+  game.show({robot(Side::Left, 3, 0, 0)}, 1.0);
+  // Tipping backwards (half way down, not yet flat), on its back, then folded face down by the get-up.
+  game.show({robot(Side::Left, 3, 0, 0, 0, 0.45, 0.8)}, 0.2);
+  game.show({robot(Side::Left, 3, 0, 0, 0, 0.1, 1)}, 1.0);
+  game.show({robot(Side::Left, 3, 0, 0, 0, 0.1, -1)}, 1.0);
+  game.show({robot(Side::Left, 3, 0, 0)}, 1.2);
+  // Tipping forwards but caught before lying flat: the last pose down.
+  game.show({robot(Side::Left, 3, 0, 0, 0, 0.45, -0.85)}, 0.5);
+  game.show({robot(Side::Left, 3, 0, 0)}, 1.2);
+  game.tally.finish();
+
+  ASSERT_EQ(2u, game.tally.falls().size());
+  EXPECT_STREQ("back", game.tally.falls()[0].lying);
+  EXPECT_STREQ("front", game.tally.falls()[1].lying);
+}
+
 TEST(MatchTally, AFallNobodyGotUpFromEndsWhenTheRefereeMovesItOrTheGameEnds) {
   Game game;
   game.show({robot(Side::Left, 2, -5, 0), robot(Side::Right, 2, 5, 0)}, 1.0);
