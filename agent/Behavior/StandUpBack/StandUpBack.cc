@@ -31,6 +31,7 @@ void StandUpBack::constructed() {
                              "': \"/satback\" must lie within 0 and 1");
   std::string const held = getConfParam<std::string>("/heldmotion", "");
   std::string const tumbled = getConfParam<std::string>("/tumbledmotion", "");
+  std::string const tucked = getConfParam<std::string>("/tuckedmotion", "");
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
     // A body with a back motion of its own keeps it after a hold too, unless it has one for that of its
     // own: the tree's were timed for the tree's motion.
@@ -40,6 +41,7 @@ void StandUpBack::constructed() {
     };
     d_heldMotion = add(held);
     d_tumbledMotion = add(tumbled);
+    d_tuckedMotion = add(tucked);
     for (auto [name, value] : {std::pair("stallat", &d_stallAt), std::pair("stallup", &d_stallUp),
                                std::pair("stallfrom", &d_stallFrom)})
       *value = motion.besideKeyFrames(name, NAN);
@@ -67,8 +69,11 @@ bool StandUpBack::achieveGoal() {
                                                                : JointTrajectories::Hold::None;
     // Within a second of a front try the body has come over onto its back from the front.
     bool const tumbled = GetUp::frontStart() == GetUp::FrontStart::Again && d_tumbledMotion != 0;
+    // Tucked knees from a fall (not a front try) sit the body up too slowly for the held motion's swing.
+    bool const tucked = hold == JointTrajectories::Hold::Tucked && d_tuckedMotion != 0;
     std::size_t const number = hold == JointTrajectories::Hold::None ? 0
                                : tumbled                             ? d_tumbledMotion
+                               : tucked                              ? d_tuckedMotion
                                                                      : d_heldMotion;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
       motion.play(number);

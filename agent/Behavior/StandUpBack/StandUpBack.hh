@@ -23,7 +23,8 @@ namespace vorn {
 /// "/heldmotion" names plays instead (JointTrajectories::addMotion), where the body's configuration has
 /// it as it has the slot's (both its own, or neither: a body with a back motion of its own does not take
 /// the tree's), with its own holds; within a second of a front try (GetUp::frontStart gives Again: the
-/// body came over from the front) the one "/tumbledmotion" names, where the body has it so.
+/// body came over from the front) the one "/tumbledmotion" names, where the body has it so; after any
+/// other tucked hold (a fall onto the back with the knees folded) the one "/tuckedmotion" names, likewise.
 ///
 /// The motion may give beside its key frames (a body's own motion, else the behaviour's parameters)
 /// "stallat", "stallup" and "stallfrom": where the torso's up axis points less than "stallup" up
@@ -70,6 +71,8 @@ private:
   std::size_t d_heldMotion = 0;
   /// The motion played after a hold right after a front try; 0: as after any other hold.
   std::size_t d_tumbledMotion = 0;
+  /// The motion played after a tucked hold other than right after a front try; 0: the held one.
+  std::size_t d_tuckedMotion = 0;
   /// Whether this get-up has checked for a stall already.
   bool d_stallChecked = false;
   /// Whether the torso came over the hips in this round.

@@ -759,10 +759,12 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
 // After a hold the motion "/heldmotion" names plays (joint 2 to -40 degrees in 1 s here, with its own
 // holds), round after round, where the body has it as it has the slot's motion: the tree's for a body
 // without a back motion of its own, the body's own for one with its own; within a second of a front try
-// the one "/tumbledmotion" names (to -60 degrees) where there is one. From straight knees, or where
-// nobody has them, the slot's motion plays (to -20 degrees).
+// the one "/tumbledmotion" names (to -60 degrees) where there is one; after another tucked hold the one
+// "/tuckedmotion" names (to -80 degrees) where there is one. From straight knees, or where nobody has
+// them, the slot's motion plays (to -20 degrees).
 TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
-  char const* const heldParam = "<heldmotion>backheld</heldmotion><tumbledmotion>backtumbled</tumbledmotion>";
+  char const* const heldParam = "<heldmotion>backheld</heldmotion><tumbledmotion>backtumbled</tumbledmotion>"
+                                "<tuckedmotion>backtucked</tuckedmotion>";
   std::string const treeHeld = "<behavior id=\"backheld\" type=\"JointTrajectories\"><param><benthold>0.5"
                                "</benthold><tuckedhold>0.25</tuckedhold><trajectories>2: 0 0, 1 -40; 22: 2;"
                                "</trajectories></param></behavior>";
@@ -770,6 +772,9 @@ TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
                                "<behavior id=\"backtumbled\" type=\"JointTrajectories\"><param>"
                                "<benthold>0.5</benthold><tuckedhold>0.25</tuckedhold><trajectories>"
                                "2: 0 0, 1 -60; 22: 2;</trajectories></param></behavior>";
+  std::string const treeAll = treeBoth + "<behavior id=\"backtucked\" type=\"JointTrajectories\"><param>"
+                                         "<tuckedhold>0.25</tuckedhold><trajectories>2: 0 0, 1 -80; 22: 2;"
+                                         "</trajectories></param></behavior>";
   char const* const ownAtOnce =
       "<motion id=\"backmotion\"><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
   std::string const ownBoth = std::string(ownAtOnce) +
@@ -793,6 +798,12 @@ TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
       {"the gait's stance, a front try 2 s before", slotHold, "", treeBoth, -43, 0.5, -40, 2},
       {"straight knees, right after a front try", slotHold, "", treeBoth, 0, 0, -20, 0.5},
       {"tucked, right after a front try, no motion for that", slotHold, "", treeHeld, -120, 0.25, -40, 0.5},
+      {"tucked, a motion after a tucked hold", slotHold, "", treeAll, -120, 0.25, -80},
+      {"tucked, right after a front try, a motion after a tucked hold too", slotHold, "", treeAll, -120, 0.25,
+       -60, 0.5},
+      {"the gait's stance, a motion after a tucked hold too", slotHold, "", treeAll, -43, 0.5, -40},
+      {"tucked, the body's own back motion, the tree's after a tucked hold", "", ownAtOnce, treeAll, -120, 0,
+       -20},
       {"bent knees, nobody has the motion", slotHold, "", "", -43, 0.75, -20},
       {"bent knees, the body's own back motion, the tree's after a hold", "", ownAtOnce, treeHeld, -43, 0,
        -20},
