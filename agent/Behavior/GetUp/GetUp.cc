@@ -181,8 +181,9 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
     static char const* const starts[] = {"fall", "from-back", "from-roll", "again"};
     if (s_rounds++ == 0)
       s_firstRoundAt = at;
+    double const knees = kneeAngle();
     if (getUp == Posture::Side)
-      s_rollKnees = kneeAngle();
+      s_rollKnees = knees;
     Eigen::Matrix3d const r = torso();
     std::fprintf(
         stderr,
@@ -191,8 +192,8 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
         "before (up axis %.2f to %.2f, slowest %.0f deg/s); last round's lowest forward axis %.2f at %.2f "
         "s\n",
         at, nalt::SWorldModel::getInstance().getGameTime(), names[static_cast<int>(getUp)], s_rounds,
-        at - s_downAt, at - s_firstRoundAt, starts[static_cast<int>(frontStart())], kneeAngle(), r(2, 0),
-        r(2, 1), r(2, 2), nalt::SAgentModel::getInstance().getGyro().norm() * 180 / M_PI, s_falling.seconds,
+        at - s_downAt, at - s_firstRoundAt, starts[static_cast<int>(frontStart())], knees, r(2, 0), r(2, 1),
+        r(2, 2), nalt::SAgentModel::getInstance().getGyro().norm() * 180 / M_PI, s_falling.seconds,
         s_falling.upLow, s_falling.upHigh, s_falling.slowest * 180 / M_PI, s_lowestForward, s_lowestAt);
     s_falling = {};
     s_lowestForward = NAN;
