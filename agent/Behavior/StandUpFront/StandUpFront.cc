@@ -10,7 +10,7 @@ namespace vorn {
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
-      d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN) {
+      d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN), d_rollBentKnees(NAN) {
   buildStepTree({1});
 }
 
@@ -60,6 +60,7 @@ void StandUpFront::constructed() {
     std::string const path = JointTrajectories::motionPath(kneel, d_behaviorTreeId);
     d_foldedKnees = JointTrajectories::readBeside(path, "foldedknees", NAN);
     d_rolledKnees = JointTrajectories::readBeside(path, "rolledknees", NAN);
+    d_rollBentKnees = JointTrajectories::readBeside(path, "rollbentknees", NAN);
   }
 }
 
@@ -101,8 +102,11 @@ bool StandUpFront::achieveGoal() {
     // with it round after round.
     // After the roll the knees as it began count: the roll straightens them, but a body that landed on
     // its side with them folded lies head down after it, where the slot's motion may go over the head.
+    // Knees bent again as it hands over: the body came over still turning, and the slot's motion goes
+    // over the head from there too.
     bool const kneeling = ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
-                          (start == GetUp::FrontStart::FromRoll && GetUp::rollKnees() < d_rolledKnees);
+                          (start == GetUp::FrontStart::FromRoll &&
+                           (GetUp::rollKnees() < d_rolledKnees || knees < d_rollBentKnees));
     // A fold from tucked knees comes over further than one from straighter legs.
     std::size_t const fold =
         GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;

@@ -41,6 +41,9 @@ namespace vorn {
 /// the knees of its own too; without "foldedknees" it never plays after a fall. One with a child
 /// "rolledknees" (degrees) plays where the roll handed over (FromRoll) and its last round began with the
 /// knees bent further than that (GetUp::rollKnees); without it the roll's hand-over gets the slot's.
+/// One with a child "rollbentknees" (degrees) also plays there where the knees are bent further than
+/// that as the front get-up starts: the roll leaves them straight, bent again the body came over onto
+/// its front still turning while another behaviour held them, hips above the head.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -83,6 +86,9 @@ private:
   /// The knee angle, degrees, as the roll began, below which its hand-over gets the motion from the
   /// knees; not a number: none.
   double d_rolledKnees;
+  /// The knee angle, degrees, as the front get-up starts after the roll, below which it gets the
+  /// motion from the knees; not a number: none.
+  double d_rollBentKnees;
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;

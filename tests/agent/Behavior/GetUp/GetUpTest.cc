@@ -574,7 +574,7 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // fall serves, a motion naming no angle and a body whose own motion after a fall has no motion from
 // the knees beside it keep theirs. After the roll the motion from the knees plays where the knees were
 // bent further than it names for the roll ("rolledknees") as the roll began, however straight they are
-// as it hands over.
+// as it hands over, or bent further than it names as the roll hands over ("rollbentknees").
 // A motion after a fall that serves tries again only down to a bend ("bentknees") leaves a try again
 // after the fold's try with the knees folded further to the motion from the knees.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
@@ -615,6 +615,14 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
        AfterRoll, 0, Own, -43},
       {"rolled from straight knees, folded now", "fall fold kneel",
        "<foldedknees>-65</foldedknees><rolledknees>-65</rolledknees>", AfterRoll, -85, Own, 0},
+      {"rolled from straight knees, bent again as it hands over", "fall fold kneel",
+       "<rollbentknees>-20</rollbentknees>", AfterRoll, -40, Kneel, 0},
+      {"rolled from knees bent as the gait stands, bent again as it hands over", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees><rolledknees>-65</rolledknees><rollbentknees>-20</rollbentknees>",
+       AfterRoll, -40, SharedKneel, -43},
+      {"rolled from folded knees, straight as it hands over, only the hand-over's bend named",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees><rollbentknees>-20</rollbentknees>", AfterRoll,
+       0, Own, -85},
       {"rolled from folded knees, no angle named for the roll", "fall fold kneel",
        "<foldedknees>-65</foldedknees>", AfterRoll, -85, Own, -85},
       {"knees folded past what the motion after a fall serves, a try again after the fold's try",
