@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Plays a get-up rig (conf/trials/getup-*.xml) with its "tip" behaviour's pose and fall varied over a
-grid, one run a variant (sync mode: a variant plays the same every run), and counts from the player's
+grid, one run a variant (in sync mode too the runs of one variant differ a little), and counts from the player's
 "(GetUp)" lines how each get-up went: rounds, the first front round's start and whether it stood the
 robot or left it lying for another round (over the head, or back onto the back).
 
