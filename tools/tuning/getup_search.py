@@ -197,15 +197,9 @@ STANDING = '''      <behavior id="standing" type="Dummy">
 WALKING = STANDING.replace('type="Dummy">', 'type="WalkTo">\n        <param><target>31</target></param>')
 
 
-def trial_conf(trial, robot_type, getup_path, motions, folder, walk=False):
-    """The trial's configuration, reading the candidate getup.xml, the robot type's body and its own
-    motions (a copy of conf/motions-type<N>.xml, or None); `walk`: walking once up."""
-    text = read_text(os.path.join(CONF, 'trials', trial + '.xml'))
-    if walk:
-        if STANDING not in text:
-            sys.exit('no standing behaviour in the %s trial' % trial)
-        text = text.replace(STANDING, WALKING)
-    text = text.replace('href="../getup.xml"', 'href="%s"' % getup_path)
+def on_body(text, robot_type, motions, folder):
+    """A trial configuration's text on the body of `robot_type`, its includes made absolute, with its own
+    motions (text, or None) written to `folder` and taken in."""
     body = 'agentmodel.xml' if robot_type == 0 else 'agentmodel-type%d.xml' % robot_type
     text = text.replace('href="../agentmodel.xml"', 'href="../%s"' % body)
     text = text.replace('href="../', 'href="%s/' % CONF)
@@ -215,6 +209,19 @@ def trial_conf(trial, robot_type, getup_path, motions, folder, walk=False):
             f.write(motions)
         text = text.replace('</conf>', '  <xi:include href="%s" xpointer="xpointer(/motions/node())"/>\n</conf>'
                             % path)
+    return text
+
+
+def trial_conf(trial, robot_type, getup_path, motions, folder, walk=False):
+    """The trial's configuration, reading the candidate getup.xml, the robot type's body and its own
+    motions (a copy of conf/motions-type<N>.xml, or None); `walk`: walking once up."""
+    text = read_text(os.path.join(CONF, 'trials', trial + '.xml'))
+    if walk:
+        if STANDING not in text:
+            sys.exit('no standing behaviour in the %s trial' % trial)
+        text = text.replace(STANDING, WALKING)
+    text = text.replace('href="../getup.xml"', 'href="%s"' % getup_path)
+    text = on_body(text, robot_type, motions, folder)
     path = os.path.join(folder, '%s-type%d.xml' % (trial, robot_type))
     with open(path, 'w') as f:
         f.write(text)

@@ -68,15 +68,7 @@ def rig_conf(rig, robot_type, variant, motions, folder):
     if not TIP.search(text):
         sys.exit('no tip behaviour in %s' % rig)
     text = TIP.sub(lambda m: m.group(1) + tip_text(*variant) + m.group(3), text, count=1)
-    body = 'agentmodel.xml' if robot_type == 0 else 'agentmodel-type%d.xml' % robot_type
-    text = text.replace('href="../agentmodel.xml"', 'href="../%s"' % body)
-    text = text.replace('href="../', 'href="%s/' % gs.CONF)
-    if motions:
-        path = os.path.join(folder, 'motions-type%d.xml' % robot_type)
-        with open(path, 'w') as f:
-            f.write(motions)
-        text = text.replace('</conf>', '  <xi:include href="%s" xpointer="xpointer(/motions/node())"/>\n</conf>'
-                            % path)
+    text = gs.on_body(text, robot_type, motions, folder)
     path = os.path.join(folder, rig + '-tip.xml')
     with open(path, 'w') as f:
         f.write(text)
