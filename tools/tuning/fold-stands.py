@@ -10,10 +10,12 @@ stood the robot where the next line says "up after 1 rounds".
     e.g. fold-stands.py 'old/game*/match-1' 'new/game*/match-1'
 """
 import glob
-import re
+import os
 import sys
 
-ROUND = re.compile(r'front round 1, .*knees -1[0-9] deg.*gyro (\d+) deg/s')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tip_sweep import rounds_of  # noqa: E402
+
 BANDS = [(0, 420), (420, 500), (500, 600), (600, 2000)]
 
 
@@ -22,12 +24,9 @@ def rounds(match_dir):
     found = []
     for path in glob.glob(match_dir + '/Vorn*-1[01].err'):
         with open(path, errors='replace') as f:
-            lines = [line for line in f if line.startswith('(GetUp)')]
-        for i, line in enumerate(lines):
-            m = ROUND.search(line)
-            if m:
-                following = lines[i + 1] if i + 1 < len(lines) else ''
-                found.append((int(m.group(1)), 'up after 1 rounds' in following))
+            text = f.read()
+        found += [(gyro, stood) for kind, _, knees, _, gyro, stood, number in rounds_of(text)
+                  if kind == 'front' and number == 1 and -19 <= knees <= -10]
     return found
 
 

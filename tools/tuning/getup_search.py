@@ -237,12 +237,14 @@ def trial_played(name):
     return name
 
 
-def play(trial, conf, runs, vorntrial):
-    """[(success, time or None, note, highest head)] of the runs."""
+def play(trial, conf, runs, vorntrial, logs=None):
+    """[(success, time or None, note, highest head, chest down)] of the runs; `logs`: keep the players'
+    output there (vorntrial --logs)."""
     with tempfile.NamedTemporaryFile(suffix='.csv', delete=False) as f:
         csv_path = f.name
     try:
-        subprocess.run([vorntrial, '-n', str(runs), '--conf', conf, '--csv', csv_path, trial_played(trial)],
+        keep = ['--logs', logs] if logs else []
+        subprocess.run([vorntrial, '-n', str(runs), '--conf', conf, '--csv', csv_path] + keep + [trial_played(trial)],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
         results = {}
         with open(csv_path) as f:

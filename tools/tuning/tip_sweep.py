@@ -18,13 +18,11 @@ What was measured: getup-results.md.
 
 import argparse
 import concurrent.futures
-import csv
 import itertools
 import os
 import re
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
@@ -49,14 +47,14 @@ def tip_text(hips, knees, ankles, fold_hips, fold_knees, tip_at):
 
 
 def rounds_of(err_text):
-    """The rounds of a run in order: (kind, front start, knees, up axis, gyro, whether the robot counted
-    as up before the next round began)."""
+    """The rounds of a player's output in order: (kind, front start, knees, up axis, gyro, whether the robot
+    counted as up before the next round began, the round's number since it last stood)."""
     rounds = []
     for line in err_text.splitlines():
         found = ROUND.search(line)
         if found:
             rounds.append([found.group(2), found.group(4), int(found.group(5)), float(found.group(8)),
-                           int(found.group(9)), False])
+                           int(found.group(9)), False, int(found.group(3))])
         elif UP.search(line) and rounds:
             rounds[-1][5] = True
     return rounds
@@ -81,17 +79,7 @@ def play(rig, robot_type, variant, motions, vorntrial, logs):
     try:
         conf = rig_conf(rig, robot_type, variant, motions, folder)
         log = os.path.join(folder, 'logs')
-        csv_path = os.path.join(folder, 'run.csv')
-        subprocess.run([vorntrial, '-n', '1', '--conf', conf, '--csv', csv_path, '--logs', log, gs.trial_played(rig)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
-        up, seconds = 0, None
-        if os.path.exists(csv_path):
-            with open(csv_path) as f:
-                for row in csv.DictReader(f):
-                    if row['figure'] == 'success':
-                        up = int(float(row['value']))
-                    elif row['figure'] == 'time':
-                        seconds = float(row['value'])
+        up, seconds = gs.play(rig, conf, 1, vorntrial, logs=log)[0][:2]
         err = ''
         for root, _, files in os.walk(log):
             for file in sorted(files):
