@@ -52,6 +52,7 @@ def main():
                         help='comma-separated configurations of conf/trials (getup-front, getup-front-kneeling, ...)')
     parser.add_argument('--runs', type=int, default=10)
     parser.add_argument('--first', type=float, default=3.0, help='seconds: a run up within this is a first try')
+    parser.add_argument('--logs', help="keep the players' output here, in TRIAL-this-tree and TRIAL-against")
     parser.add_argument('--vorntrial', default=os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial'))
     args = parser.parse_args()
     if not 0 <= args.type <= 3 or (args.against and args.type == 0):
@@ -70,7 +71,9 @@ def main():
                     sub = os.path.join(folder, name.replace(' ', '-'))
                     os.makedirs(sub, exist_ok=True)
                     conf = gs.trial_conf(trial, args.type, getups[name], motions, sub)
-                    jobs.append(pool.submit(gs.play, trial, conf, args.runs, args.vorntrial))
+                    logs = (os.path.join(os.path.abspath(args.logs), '%s-%s' % (trial, name.replace(' ', '-')))
+                            if args.logs else None)
+                    jobs.append(pool.submit(gs.play, trial, conf, args.runs, args.vorntrial, logs))
                 results = [job.result() for job in jobs]
                 print('%s, type %d: this tree %s | against %s' %
                       (trial, args.type, summary(results[0], args.first), summary(results[1], args.first)),

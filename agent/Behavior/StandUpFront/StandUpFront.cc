@@ -10,7 +10,7 @@ namespace vorn {
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
-      d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN), d_rollBentKnees(NAN) {
+      d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN), d_rollBentKnees(NAN), d_uprightFall(NAN) {
   buildStepTree({1});
 }
 
@@ -61,6 +61,7 @@ void StandUpFront::constructed() {
     d_foldedKnees = JointTrajectories::readBeside(path, "foldedknees", NAN);
     d_rolledKnees = JointTrajectories::readBeside(path, "rolledknees", NAN);
     d_rollBentKnees = JointTrajectories::readBeside(path, "rollbentknees", NAN);
+    d_uprightFall = JointTrajectories::readBeside(path, "uprightfall", NAN);
   }
 }
 
@@ -104,9 +105,12 @@ bool StandUpFront::achieveGoal() {
     // its side with them folded lies head down after it, where the slot's motion may go over the head.
     // Knees bent again as it hands over: the body came over still turning, and the slot's motion goes
     // over the head from there too.
+    // A fall's get-up that starts with the torso still upright (a cycle early from straight legs, or
+    // from the gait's stance) may fail with the others; the one from the knees stands it.
     bool const kneeling = ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
                           (start == GetUp::FrontStart::FromRoll &&
-                           (GetUp::rollKnees() < d_rolledKnees || knees < d_rollBentKnees));
+                           (GetUp::rollKnees() < d_rolledKnees || knees < d_rollBentKnees)) ||
+                          (start == GetUp::FrontStart::Fall && GetUp::upAxisUp() > d_uprightFall);
     // A fold from tucked knees comes over further than one from straighter legs.
     std::size_t const fold =
         GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;

@@ -43,7 +43,11 @@ namespace vorn {
 /// knees bent further than that (GetUp::rollKnees); without it the roll's hand-over gets the slot's.
 /// One with a child "rollbentknees" (degrees) also plays there where the knees are bent further than
 /// that as the front get-up starts: the roll leaves them straight, bent again the body came over onto
-/// its front still turning while another behaviour held them, hips above the head.
+/// its front still turning while another behaviour held them, hips above the head. One with a child
+/// "uprightfall" (the up axis's upward component, GetUp::upAxisUp) also plays after a fall where the
+/// torso is still more upright than that as the get-up starts, whatever the knees: from straight legs
+/// such a start comes a cycle early, still turning fast, and the slot's motion goes over the head from
+/// it; from the gait's stance the motion after a fall sometimes leaves it lying.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -89,6 +93,9 @@ private:
   /// The knee angle, degrees, as the front get-up starts after the roll, below which it gets the
   /// motion from the knees; not a number: none.
   double d_rollBentKnees;
+  /// The up axis's upward component as a get-up after a fall starts above which it gets the motion
+  /// from the knees; not a number: none.
+  double d_uprightFall;
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;

@@ -294,11 +294,12 @@ protected:
   /// a fall or after the fold) that left the body lying.
   enum Before { Fell, AfterBack, AfterRoll, AgainAfterFall, AgainAfterFold };
 
-  /// Leads `win` to a front start (`before`, the knees at `knees` degrees, the clock from `base`) and
-  /// gives the joint speeds half a second into it. After the roll the knees were at `rollKnees` while
-  /// the body lay on its side.
+  /// Leads `win` to a front start (`before`, the knees at `knees` degrees, the clock from `base`, the
+  /// forward axis `forwardUp` up as it starts) and gives the joint speeds half a second into it. After
+  /// the roll the knees were at `rollKnees` while the body lay on its side.
   std::array<double, nalt::Types::NJOINTS> frontSpeeds(nalt::rf<nalt::Behavior> const& win, double base,
-                                                       Before before, double knees, double rollKnees = 0) {
+                                                       Before before, double knees, double rollKnees = 0,
+                                                       double forwardUp = -1) {
     std::string knee = kneeAngles(before == Before::AfterRoll ? rollKnees : knees);
     auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
       setTorso(torso);
@@ -332,7 +333,7 @@ protected:
       decideAt(2.1, tilted(0.65, -0.7), 90);
       faceDownAt = 2.6;
     }
-    decideAt(faceDownAt, lying(-1));
+    decideAt(faceDownAt, lying(forwardUp));
     EXPECT_EQ("front", win->d_lastChosen.at(0)->d_id);
     return decideAt(faceDownAt + 0.5, lying(-1));
   }
@@ -576,7 +577,9 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // bent further than it names for the roll ("rolledknees") as the roll began, however straight they are
 // as it hands over, or bent further than it names as the roll hands over ("rollbentknees").
 // A motion after a fall that serves tries again only down to a bend ("bentknees") leaves a try again
-// after the fold's try with the knees folded further to the motion from the knees.
+// after the fold's try with the knees folded further to the motion from the knees. A fall's get-up that
+// starts with the torso more upright than the motion from the knees names ("uprightfall") plays it
+// too, whatever the knees; other starts so upright keep theirs.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
   struct Case {
     char const* what;
@@ -587,6 +590,7 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     Moves moves;
     double rollKnees = 0; // degrees, as the roll began
     char const* fallChildren = "<straightknees>-20</straightknees><again>1</again>";
+    double forwardUp = -1; // as the front get-up starts: -0.91 leaves the up axis 0.41 up, -0.94 0.34
   } const cases[] = {
       {"knees folded", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel},
       {"knees bent as the gait stands", "tree fold treekneel", "<foldedknees>-65</foldedknees>", Fell, -43,
@@ -634,6 +638,26 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
       {"knees folded past what the motion after a fall serves, after a fall", "tree fold treekneel",
        "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel, 0,
        "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
+      {"straight knees, the torso still upright past the bound as the fall's get-up starts",
+       "tree fold treekneel", "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, 0,
+       SharedKneel, 0, "<straightknees>-20</straightknees><again>1</again>", -0.91},
+      {"straight knees, the torso below the bound", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, 0, Own, 0,
+       "<straightknees>-20</straightknees><again>1</again>", -0.94},
+      {"knees bent as the gait stands, the torso still upright", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, -43, SharedKneel, 0,
+       "<straightknees>-20</straightknees><again>1</again>", -0.91},
+      {"straight knees, the torso still upright, no bound named", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees>", Fell, 0, Own, 0,
+       "<straightknees>-20</straightknees><again>1</again>", -0.91},
+      {"the torso still upright, a try again after a fall's try", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", AgainAfterFall, -43, Own, 0,
+       "<straightknees>-20</straightknees><again>1</again>", -0.91},
+      {"the torso still upright, from the back get-up's fold", "tree fold treekneel",
+       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", AfterBack, 0, Fold, 0,
+       "<straightknees>-20</straightknees><again>1</again>", -0.91},
+      {"the torso still upright, the body's own motion after a fall", "fall fold treekneel",
+       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, 0, Fall, 0, "", -0.91},
   };
   double base = 13000;
   for (Case const& c : cases) {
@@ -641,7 +665,8 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     base += 100;
     start(c.motions, c.fallChildren, c.kneelChildren);
     nalt::rf<nalt::Behavior> win = build();
-    std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees, c.rollKnees);
+    std::array<double, nalt::Types::NJOINTS> speeds =
+        frontSpeeds(win, base, c.start, c.knees, c.rollKnees, c.forwardUp);
     expectOnlyMoves(speeds, c.moves);
     TearDown();
   }
