@@ -581,6 +581,9 @@ TEST_F(FrontStartTest, MotionAfterAFallServesTheKneesItNames) {
 // starts with the torso more upright than the motion from the knees names ("uprightfall") plays it
 // too, whatever the knees; other starts so upright keep theirs.
 TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
+  // The upright bound beside the motion from the knees, and a motion after a fall for straight knees.
+  char const* const upright = "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>";
+  char const* const straightOnly = "<straightknees>-20</straightknees><again>1</again>";
   struct Case {
     char const* what;
     char const* motions;
@@ -639,25 +642,19 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
        "<foldedknees>-65</foldedknees>", Fell, -85, SharedKneel, 0,
        "<straightknees>-20</straightknees><bentknees>-65</bentknees><again>1</again>"},
       {"straight knees, the torso still upright past the bound as the fall's get-up starts",
-       "tree fold treekneel", "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, 0,
-       SharedKneel, 0, "<straightknees>-20</straightknees><again>1</again>", -0.91},
-      {"straight knees, the torso below the bound", "tree fold treekneel",
-       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, 0, Own, 0,
-       "<straightknees>-20</straightknees><again>1</again>", -0.94},
-      {"knees bent as the gait stands, the torso still upright", "tree fold treekneel",
-       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, -43, SharedKneel, 0,
-       "<straightknees>-20</straightknees><again>1</again>", -0.91},
+       "tree fold treekneel", upright, Fell, 0, SharedKneel, 0, straightOnly, -0.91},
+      {"straight knees, the torso below the bound", "tree fold treekneel", upright, Fell, 0, Own, 0,
+       straightOnly, -0.94},
+      {"knees bent as the gait stands, the torso still upright", "tree fold treekneel", upright, Fell, -43,
+       SharedKneel, 0, straightOnly, -0.91},
       {"straight knees, the torso still upright, no bound named", "tree fold treekneel",
-       "<foldedknees>-65</foldedknees>", Fell, 0, Own, 0,
-       "<straightknees>-20</straightknees><again>1</again>", -0.91},
-      {"the torso still upright, a try again after a fall's try", "tree fold treekneel",
-       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", AgainAfterFall, -43, Own, 0,
-       "<straightknees>-20</straightknees><again>1</again>", -0.91},
-      {"the torso still upright, from the back get-up's fold", "tree fold treekneel",
-       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", AfterBack, 0, Fold, 0,
-       "<straightknees>-20</straightknees><again>1</again>", -0.91},
-      {"the torso still upright, the body's own motion after a fall", "fall fold treekneel",
-       "<foldedknees>-65</foldedknees><uprightfall>0.40</uprightfall>", Fell, 0, Fall, 0, "", -0.91},
+       "<foldedknees>-65</foldedknees>", Fell, 0, Own, 0, straightOnly, -0.91},
+      {"the torso still upright, a try again after a fall's try", "tree fold treekneel", upright,
+       AgainAfterFall, -43, Own, 0, straightOnly, -0.91},
+      {"the torso still upright, from the back get-up's fold", "tree fold treekneel", upright, AfterBack, 0,
+       Fold, 0, straightOnly, -0.91},
+      {"the torso still upright, the body's own motion after a fall", "fall fold treekneel", upright, Fell, 0,
+       Fall, 0, "", -0.91},
   };
   double base = 13000;
   for (Case const& c : cases) {
