@@ -19,12 +19,12 @@ import concurrent.futures
 import os
 import re
 import shutil
-import statistics
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
+from paired_trial import summary  # noqa: E402
 
 MOTION = 'standup.side-traj'
 BLOCK = re.compile(r'(<motion id="%s">)(.*?)(</motion>)' % re.escape(MOTION), re.S)
@@ -59,14 +59,6 @@ def variant_text(motions_xml, spec):
                 sys.exit('no <%s> in %s' % (key, MOTION))
     motions_xml = motions_xml[:found.start(2)] + block + motions_xml[found.end(2):]
     return gs.with_own_motion(motions_xml, MOTION, joints, end)
-
-
-def summary(runs, first):
-    times = sorted(r[1] for r in runs if r[0] and r[1] is not None)
-    text = '%d/%d' % (len(times), len(runs))
-    if times:
-        text += ', %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
-    return text + ' (%d first)' % sum(t <= first for t in times)
 
 
 def main():
