@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Plays type 3's motion from the knees (standup.front-kneel-traj) with every key frame after AFTER
+seconds played DELAY seconds later (the stretch before the tuck slower: the body lies flat longer) on a
+get-up trial, and counts the runs whose front stand went down again after it stood. Run from the
+repository root after building build-lto/:
+
+  tools/tuning/kneel_stretch_sweep.py getup-front-headdown 20 0.34:0,0.34:0.15,0.34:0.3
+
+Prints per variant: runs up, time min / median / max, runs down again after the stand."""
+import concurrent.futures
+import glob
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import getup_search as gs  # noqa: E402
+
+MOTION = 'standup.front-kneel-traj'
+
+
+def delayed_after(text, after, delay):
+    joints, end = gs.parse_motion(text)
+    return {j: [[t + (delay if t > after else 0), a, g] for t, a, g in pts] for j, pts in joints.items()}, end + delay
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    trial, runs, specs = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(',')
+    base = gs.read_text(gs.motions_path(3))
+    text = gs.own_motion(3, MOTION)
+    vorntrial = os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial')
+    folder = tempfile.mkdtemp(prefix='kneel-stretch-')
+    try:
+        jobs = []
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            for spec in specs:
+                after, delay = (float(x) for x in spec.split(':'))
+                motions = gs.with_own_motion(base, MOTION, *delayed_after(text, after, delay))
+                sub = os.path.join(folder, spec.replace(':', '_'))
+                os.makedirs(sub)
+                conf = gs.trial_conf(trial, 3, os.path.join(gs.CONF, 'getup.xml'), motions, sub)
+                logs = os.path.join(sub, 'logs')
+                jobs.append((spec, logs, pool.submit(gs.play, trial, conf, runs, vorntrial, logs)))
+            for spec, logs, job in jobs:
+                res = job.result()
+                times = sorted(r[1] for r in res if r[0] and r[1] is not None)
+                again = sum(1 for f in glob.glob(os.path.join(logs, '*', 'Vorn*.err'))
+                            if sum('up after' in line for line in open(f)) > 1)
+                spread = '%.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1]) if times else '-'
+                print('%s, %s: %d/%d, %s, down again after the stand %d' %
+                      (spec, trial, len(times), len(res), spread, again), flush=True)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()
