@@ -10,7 +10,8 @@ namespace vorn {
 
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
-      d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN), d_rollBentKnees(NAN), d_uprightFall(NAN) {
+      d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN), d_rollBentKnees(NAN), d_uprightFall(NAN),
+      d_headDown(NAN) {
   buildStepTree({1});
 }
 
@@ -63,6 +64,11 @@ void StandUpFront::constructed() {
     d_rollBentKnees = JointTrajectories::readBeside(path, "rollbentknees", NAN);
     d_uprightFall = JointTrajectories::readBeside(path, "uprightfall", NAN);
   }
+  d_headDownMotion = addMotion("/headdownmotion");
+  if (d_headDownMotion != 0)
+    d_headDown = JointTrajectories::readBeside(
+        JointTrajectories::motionPath(getConfParam<std::string>("/headdownmotion", ""), d_behaviorTreeId),
+        "headdown", NAN);
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -85,8 +91,8 @@ bool StandUpFront::achieveGoal() {
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's,
   // unless the knees were folded.
-  if (d_curStep < 0 &&
-      (d_fallMotion != 0 || d_foldMotion != 0 || d_tuckedFoldMotion != 0 || d_kneelMotion != 0)) {
+  if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0 || d_tuckedFoldMotion != 0 ||
+                        d_kneelMotion != 0 || d_headDownMotion != 0)) {
     GetUp::FrontStart const start = GetUp::frontStart();
     // A motion after a fall may serve falls from straight legs only, or from bent knees only (the
     // gait's stance).
@@ -114,7 +120,10 @@ bool StandUpFront::achieveGoal() {
     // A fold from tucked knees comes over further than one from straighter legs.
     std::size_t const fold =
         GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;
-    std::size_t const number = kneeling                               ? d_kneelMotion
+    // Hips above the head: stretching the legs from that pike pushes the hips over the head.
+    bool const headDown = (start == GetUp::FrontStart::Fall || again) && GetUp::upAxisUp() < d_headDown;
+    std::size_t const number = headDown                               ? d_headDownMotion
+                               : kneeling                             ? d_kneelMotion
                                : fall                                 ? (served ? d_fallMotion : 0)
                                : start == GetUp::FrontStart::FromBack ? fold
                                                                       : 0;

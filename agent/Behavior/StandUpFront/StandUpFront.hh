@@ -48,6 +48,11 @@ namespace vorn {
 /// torso is still more upright than that as the get-up starts, whatever the knees: from straight legs
 /// such a start comes a cycle early, still turning fast, and the slot's motion goes over the head from
 /// it; from the gait's stance the motion after a fall sometimes leaves it lying.
+///
+/// "/headdownmotion" names a motion for a body lying head down (hips above the head, as a front try
+/// that fell forward leaves it): one with a child "headdown" (the up axis's upward component) plays
+/// after a fall or a try again where the up axis points further down than that as the get-up starts,
+/// before every other choice. Without it, or without "headdown", those starts choose as above.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -77,6 +82,8 @@ private:
   std::size_t d_tuckedFoldMotion = 0;
   /// The number of the motion after a fall onto the knees; 0: none.
   std::size_t d_kneelMotion = 0;
+  /// The number of the motion for lying head down; 0: none.
+  std::size_t d_headDownMotion = 0;
   /// The longest wait for the body to rest after a fall (0: none), and since when it has waited
   /// (not a number: not waiting).
   double d_settle = 0;
@@ -96,6 +103,9 @@ private:
   /// The up axis's upward component as a get-up after a fall starts above which it gets the motion
   /// from the knees; not a number: none.
   double d_uprightFall;
+  /// The up axis's upward component as a fall's or a try again's get-up starts below which it gets the
+  /// motion for lying head down; not a number: none.
+  double d_headDown;
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;

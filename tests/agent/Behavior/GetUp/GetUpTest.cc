@@ -216,14 +216,17 @@ protected:
   /// `kneelChildren`: the children of the motion from the knees ("foldedknees"), where `bodyMotions`
   /// holds "kneel" (the body's) or "treekneel" (the tree's).
   void start(std::string const& bodyMotions, std::string const& fallChildren = "",
-             std::string const& kneelChildren = "") {
+             std::string const& kneelChildren = "", std::string const& headDownChildren = "") {
     auto const has = [&](std::string const& word) {
       return (" " + bodyMotions + " ").find(" " + word + " ") != std::string::npos;
     };
     std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
-    for (char const* kind : {"fall:8", "fold:3", "tuckedfold:6", "kneel:4"}) {
+    for (char const* kind : {"fall:8", "fold:3", "tuckedfold:6", "kneel:4", "headdown:12"}) {
       std::string name(kind, std::strchr(kind, ':'));
-      std::string const more = name == "fall" ? fallChildren : name == "kneel" ? kneelChildren : "";
+      std::string const more = name == "fall"       ? fallChildren
+                               : name == "kneel"    ? kneelChildren
+                               : name == "headdown" ? headDownChildren
+                                                    : "";
       if (has(name))
         body += "<motion id=\"front." + name + "\">" + more + "<symmetric>0</symmetric><trajectories>" +
                 (std::strchr(kind, ':') + 1) + ": 0 0, 1 -20; 22: 2;</trajectories></motion>";
@@ -240,7 +243,8 @@ protected:
     xml +=
         "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
         "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion>"
-        "<kneelmotion>front.kneel</kneelmotion><tuckedfoldmotion>front.tuckedfold</tuckedfoldmotion></param>"
+        "<kneelmotion>front.kneel</kneelmotion><tuckedfoldmotion>front.tuckedfold</tuckedfoldmotion>"
+        "<headdownmotion>front.headdown</headdownmotion></param>"
         "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
         "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
         "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
@@ -249,7 +253,8 @@ protected:
         "<slot index=\"0-6\"><behavior refid=\"pid6\"/></slot>"
         "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot>"
         "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot>"
-        "<slot index=\"0-10\"><behavior refid=\"pid10\"/></slot></behavior>";
+        "<slot index=\"0-10\"><behavior refid=\"pid10\"/></slot>"
+        "<slot index=\"0-12\"><behavior refid=\"pid12\"/></slot></behavior>";
     if (shared)
       xml += "<behavior id=\"front.fall\" type=\"JointTrajectories\"><param>" + fallChildren +
              "<trajectories>9: 0 0, 1 -20; 22: 2;</trajectories></param></behavior>";
@@ -277,12 +282,13 @@ protected:
     Fall = nalt::Types::RLEG1,
     Shared = nalt::Types::RLEG2,
     Kneel = nalt::Types::LLEG3,
-    SharedKneel = nalt::Types::RLEG3
+    SharedKneel = nalt::Types::RLEG3,
+    HeadDown = nalt::Types::RLEG5
   };
 
   /// Only the joint of the motion that plays moves.
   static void expectOnlyMoves(std::array<double, nalt::Types::NJOINTS> const& speeds, Moves moves) {
-    for (Moves joint : {Own, Fold, TuckedFold, Fall, Shared, Kneel, SharedKneel}) {
+    for (Moves joint : {Own, Fold, TuckedFold, Fall, Shared, Kneel, SharedKneel, HeadDown}) {
       if (joint == moves)
         EXPECT_LT(speeds[joint], 0) << "joint " << joint;
       else
@@ -296,10 +302,11 @@ protected:
 
   /// Leads `win` to a front start (`before`, the knees at `knees` degrees, the clock from `base`, the
   /// forward axis `forwardUp` up as it starts) and gives the joint speeds half a second into it. After
-  /// the roll the knees were at `rollKnees` while the body lay on its side.
+  /// the roll the knees were at `rollKnees` while the body lay on its side; `headDown`: its up axis
+  /// pointing down then, hips above the head.
   std::array<double, nalt::Types::NJOINTS> frontSpeeds(nalt::rf<nalt::Behavior> const& win, double base,
                                                        Before before, double knees, double rollKnees = 0,
-                                                       double forwardUp = -1) {
+                                                       double forwardUp = -1, bool headDown = false) {
     std::string knee = kneeAngles(before == Before::AfterRoll ? rollKnees : knees);
     auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
       setTorso(torso);
@@ -333,7 +340,9 @@ protected:
       decideAt(2.1, tilted(0.65, -0.7), 90);
       faceDownAt = 2.6;
     }
-    decideAt(faceDownAt, lying(forwardUp));
+    decideAt(faceDownAt, headDown ? Eigen::Matrix3d(Eigen::AngleAxisd(-M_PI - std::asin(forwardUp),
+                                                                      Eigen::Vector3d::UnitX()))
+                                  : lying(forwardUp));
     EXPECT_EQ("front", win->d_lastChosen.at(0)->d_id);
     return decideAt(faceDownAt + 0.5, lying(-1));
   }
@@ -664,6 +673,44 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds =
         frontSpeeds(win, base, c.start, c.knees, c.rollKnees, c.forwardUp);
+    expectOnlyMoves(speeds, c.moves);
+    TearDown();
+  }
+}
+
+// A fall's or a try again's get-up that starts head down, the up axis pointing further down than the
+// motion for that names ("headdown"), plays that motion, whatever the knees; a start less head down, one
+// from the back get-up's fold or the roll, and a motion naming no bound keep theirs.
+TEST_F(FrontStartTest, HeadDownPlaysItsOwnMotion) {
+  char const* const bound = "<headdown>-0.2</headdown>";
+  struct Case {
+    char const* what;
+    char const* headDownChildren;
+    Before start;
+    double knees;     // degrees
+    double forwardUp; // as the front get-up starts, the up axis pointing down: -0.85 leaves it 0.53 down
+    Moves moves;
+  } const cases[] = {
+      {"a fall, knees folded, head down past the bound", bound, Fell, -85, -0.85, HeadDown},
+      {"a fall, straight knees, head down past the bound", bound, Fell, 0, -0.85, HeadDown},
+      {"a try again after a fall's try, head down past the bound", bound, AgainAfterFall, -70, -0.85,
+       HeadDown},
+      {"a try again after the fold's try, head down past the bound", bound, AgainAfterFold, -70, -0.85,
+       HeadDown},
+      {"a fall, knees folded, head down within the bound", bound, Fell, -85, -0.99, Kneel},
+      {"from the back get-up's fold, head down past the bound", bound, AfterBack, -85, -0.85, Fold},
+      {"after the roll, head down past the bound", bound, AfterRoll, -85, -0.85, Own},
+      {"a fall, knees folded, head down, no bound named", "", Fell, -85, -0.85, Kneel},
+  };
+  double base = 19000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start("fall fold kneel headdown", "<bentknees>-20</bentknees>", "<foldedknees>-30</foldedknees>",
+          c.headDownChildren);
+    nalt::rf<nalt::Behavior> win = build();
+    std::array<double, nalt::Types::NJOINTS> speeds =
+        frontSpeeds(win, base, c.start, c.knees, c.knees, c.forwardUp, true);
     expectOnlyMoves(speeds, c.moves);
     TearDown();
   }
