@@ -25,32 +25,16 @@ nalt::ConfidenceInterval Roll::getCapability(nalt::rf<nalt::StateNode>, nalt::rf
 void Roll::constructed() {
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
     d_fallingUp = motion.besideKeyFrames("fallingup", d_fallingUp);
-    d_flat[0].at = motion.besideKeyFrames("flatat", NAN);
-    d_flat[0].up = motion.besideKeyFrames("flatup", NAN);
+    d_flatAt = motion.besideKeyFrames("flatat", d_flatAt);
+    d_flatUp = motion.besideKeyFrames("flatup", d_flatUp);
   });
-  checkFlat(d_flat[0]);
-  // A body without a motion from folded knees of its own (nor the tree one) keeps the slot's.
-  std::string const folded = getConfParam<std::string>("/foldedmotion", "");
-  if (!folded.empty())
-    JointTrajectories::forEachInFirstSlot(
-        *this, [&](JointTrajectories& motion) { d_foldedMotion = motion.addMotion(folded); });
-  if (d_foldedMotion != 0) {
-    std::string const path = JointTrajectories::motionPath(folded, d_behaviorTreeId);
-    d_foldedKnees = JointTrajectories::readBeside(path, "foldedknees", NAN);
-    d_flat[1].at = JointTrajectories::readBeside(path, "flatat", NAN);
-    d_flat[1].up = JointTrajectories::readBeside(path, "flatup", NAN);
-    checkFlat(d_flat[1]);
-  }
-}
-
-void Roll::checkFlat(Flat const& flat) const {
   // Given at all, both are needed: one alone would never let go, which would hide a typing slip. A
   // forward axis below 0.5 lies on a side as much as on the back, where the roll would start again.
-  if (std::isnan(flat.at) != std::isnan(flat.up))
+  if (std::isnan(d_flatAt) != std::isnan(d_flatUp))
     throw std::runtime_error("Roll '" + d_id + "': \"flatat\" and \"flatup\" go together, each a number");
-  if (!std::isnan(flat.at) && !(flat.at >= 0))
+  if (!std::isnan(d_flatAt) && !(d_flatAt >= 0))
     throw std::runtime_error("Roll '" + d_id + "': \"flatat\" must be a number of seconds, 0 or more");
-  if (!std::isnan(flat.up) && !(flat.up >= 0.5 && flat.up <= 1))
+  if (!std::isnan(d_flatUp) && !(d_flatUp >= 0.5 && d_flatUp <= 1))
     throw std::runtime_error("Roll '" + d_id + "': \"flatup\" must be from 0.5 to 1");
 }
 
@@ -61,28 +45,22 @@ void Roll::update() {
 }
 
 bool Roll::flatOnBack() {
-  Flat const& bound = d_flat[d_playingFolded ? 1 : 0];
-  if (std::isnan(bound.at))
+  if (std::isnan(d_flatAt))
     return false;
   bool flat = false;
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
     // A not-a-number orientation is not flat.
     flat = flat ||
-           (motion.d_curStep >= 0 && motion.motionTime() >= bound.at && GetUp::forwardAxisUp() > bound.up);
+           (motion.d_curStep >= 0 && motion.motionTime() >= d_flatAt && GetUp::forwardAxisUp() > d_flatUp);
   });
   return flat;
 }
 
 bool Roll::achieveGoal() {
   GetUp::playing(GetUp::Posture::Side, *this);
-  // The side is read as a round starts: the body turns through the other side while it rolls. So are
-  // the knees: the roll straightens them.
-  if (!d_committed) {
+  // The side is read as a round starts: the body turns through the other side while it rolls.
+  if (!d_committed)
     mirror(GetUp::rightAxisUp() > 0);
-    d_playingFolded = d_foldedMotion != 0 && GetUp::kneeAngle() < d_foldedKnees;
-    std::size_t const number = d_playingFolded ? d_foldedMotion : 0;
-    JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
-  }
   return Behavior::achieveGoal();
 }
 

@@ -983,11 +983,11 @@ TEST_F(BentBackTest, StartsAgainWhereTheFoldSitsBack) {
   }
 }
 
-/// "roll" (with `rollParam`) over "rollmotion", which may give "fallingup" (or "flatat" and "flatup")
-/// among its parameters or in the body's own motion of that id; "back", a back get-up, next to it.
+/// "roll" over "rollmotion", which may give "fallingup" (or "flatat" and "flatup") among its
+/// parameters or in the body's own motion of that id; "back", a back get-up, next to it.
 class FallingRollTest : public testsupport::JointFixture {
 protected:
-  void start(std::string const& treeParam, std::string const& bodyMotion, std::string const& rollParam = "") {
+  void start(std::string const& treeParam, std::string const& bodyMotion) {
     std::string body;
     if (!bodyMotion.empty())
       body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>" + bodyMotion;
@@ -995,14 +995,11 @@ protected:
         "<behavior id=\"win\" type=\"Dummy\"><slot index=\"0-0\">"
         "<behavior refid=\"roll\" commit=\"1\" scicc=\"1\"/>"
         "<behavior refid=\"back\" commit=\"1\" scicc=\"1\"/></slot></behavior>"
-        "<behavior id=\"roll\" type=\"Roll\"><param>" +
-        rollParam +
-        "</param><slot index=\"0-0\"><behavior refid=\"rollmotion\" "
+        "<behavior id=\"roll\" type=\"Roll\"><slot index=\"0-0\"><behavior refid=\"rollmotion\" "
         "commit=\"1\"/></slot></behavior><behavior id=\"rollmotion\" type=\"JointTrajectories\"><param>" +
         treeParam +
         "<trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></param>"
-        "<slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
-        "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot></behavior>"
+        "<slot index=\"0-2\"><behavior refid=\"pid2\"/></slot></behavior>"
         "<behavior id=\"back\" type=\"StandUpBack\"><slot index=\"0-0\"><behavior refid=\"backmotion\" "
         "commit=\"1\"/></slot></behavior><behavior id=\"backmotion\" type=\"JointTrajectories\"><param>"
         "<trajectories>22: 2;</trajectories></param></behavior>" +
@@ -1106,54 +1103,6 @@ TEST_F(FallingRollTest, HandsOverToTheBackGetUpOnceFlatOnItsBack) {
       decide(win);
     }
     EXPECT_EQ(c.back ? "back" : "roll", chosen(win));
-    TearDown();
-  }
-}
-
-// A round that starts with the knees folded further than the body's motion from folded knees names
-// plays that one in place of the slot's, kept while the roll straightens them; knees bent as the gait
-// stands, a motion naming no angle, or a body without it keep the slot's. Lying flat on the back lets
-// go by the bounds of the motion that plays.
-TEST_F(FallingRollTest, FoldedKneesPlayTheirOwnMotion) {
-  char const* const slotFlat = "<flatat>0.5</flatat><flatup>0.9</flatup>";
-  char const* const folded = "<foldedknees>-80</foldedknees>";
-  struct Case {
-    char const* what;
-    char const* beside; // beside the body's motion from folded knees; none: the body has no such motion
-    double knees;       // degrees, as the round starts
-    bool playsFolded;
-    bool backOnceFlat;
-  } const cases[] = {
-      {"knees folded past the bound", folded, -100, true, false},
-      {"knees folded past the bound, with bounds for lying flat of its own",
-       "<foldedknees>-80</foldedknees><flatat>0.5</flatat><flatup>0.9</flatup>", -100, true, true},
-      {"knees bent as the gait stands", folded, -43, false, true},
-      {"no angle named", "", -100, false, true},
-      {"no such motion", nullptr, -100, false, true},
-  };
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string body = "<motion id=\"other\"><trajectories>22: 2;</trajectories></motion>";
-    if (c.beside)
-      body += "<motion id=\"rollmotion.folded\">" + std::string(c.beside) +
-              "<trajectories>3: 0 0, 1 -20; 22: 2;</trajectories></motion>";
-    start(slotFlat, body, "<foldedmotion>rollmotion.folded</foldedmotion>");
-    nalt::rf<nalt::Behavior> win = build();
-    std::string knees = kneeAngles(c.knees);
-    std::array<double, nalt::Types::NJOINTS> speeds{};
-    for (double at = 0; at <= 0.75 + 1e-9; at += 0.125) {
-      setTorso(at < 0.75 ? lying(-0.95, true) : lying(0.95));
-      receive(6000 + at, "PlayOn", knees);
-      speeds = decide(win);
-      // The roll straightens them.
-      knees = kneeAngles(0);
-      if (at == 0.25) {
-        ASSERT_EQ("roll", chosen(win));
-        EXPECT_LT(speeds[c.playsFolded ? nalt::Types::LLEG2 : nalt::Types::LLEG1], 0);
-        EXPECT_EQ(0, speeds[c.playsFolded ? nalt::Types::LLEG1 : nalt::Types::LLEG2]);
-      }
-    }
-    EXPECT_EQ(c.backOnceFlat ? "back" : "roll", chosen(win));
     TearDown();
   }
 }
