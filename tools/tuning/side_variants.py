@@ -3,8 +3,10 @@
 n runs each, and prints runs up, time min / median / max and first tries per rig and variant.
 
 A variant names changes to the motion: "fallingup=0.7" (a child beside the key frames),
-"shift=0.55:+0.04" (every key time after 0.55 s later by 0.04 s), "joint=5@0.00:-60" (the angle of a
-key point), joined with ","; "base" plays the shipped motion.
+"shift=0.55:+0.04" (every key time after 0.55 s later by 0.04 s), "hold=0.3" (the first pose held
+0.3 s longer: every key time later by that, the first key frame kept at 0 s), "scale=0.4:0.9" (the key
+times after 0.4 s played 0.9 times as long; "scale=0.4:0.9:1.5" only up to 1.5 s, the later ones shifted), "joint=5@0.00:-60" (the
+angle of the first key point at that time), joined with ","; "base" plays the shipped motion.
 
 Run from the repository root after building vorntrial and vornagent (build-lto/ by default):
 
@@ -46,6 +48,14 @@ def variant_text(motions_xml, spec):
                     if p[0] > after:
                         p[0] = round(p[0] + by, 2)
             end = round(end + by, 2)
+        elif key == 'hold':
+            by = float(value)
+            for points in joints.values():
+                points[:] = [list(points[0])] + [[round(p[0] + by, 2), p[1], p[2]] for p in points]
+            end = round(end + by, 2)
+        elif key == 'scale':
+            parts = [float(v) for v in value.split(':')]
+            joints, end = gs.scaled(joints, end, parts[1], parts[0], parts[2] if len(parts) > 2 else None)
         elif key == 'joint':
             where, angle = value.split(':')
             joint, time = where.split('@')
