@@ -8,9 +8,9 @@ is measured in the same minutes. Run from the repository root after building vor
       --variant main= --variant lean5='<leanvel>5</leanvel>'
 
 A variant NAME=XML adds XML to the body's own "ik" numbers (a number it names again replaces the
-body's). Trials: walk-zigzag (the walk trial on conf/trials/walk-zigzag.xml's course for its full
-100 s: falls), walk, turn. Prints per variant and trial: falls (all runs), runs with a fall, falls per
-simulated minute of walking, and speed / time min / median / max. What was measured:
+body's). Trials: walk-zigzag (the walk trial played with conf/trials/walk-zigzag.xml: 10 m to
+changing targets; falls), walk, turn, kick. Prints per variant and trial: falls (all runs), runs with a
+fall, falls a run, and speed / time / distance min / median / max. What was measured:
 getup-results.md.
 """
 import argparse
@@ -27,7 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
 
 # Trial name: (configuration of conf/trials, the vorntrial trial it plays).
-TRIALS = {'walk-zigzag': ('walk-zigzag', 'walk'), 'walk': ('walk', 'walk'), 'turn': ('turn', 'turn')}
+TRIALS = {'walk-zigzag': ('walk-zigzag', 'walk'), 'walk': ('walk', 'walk'), 'turn': ('turn', 'turn'),
+          'kick': ('kick', 'kick')}
 IK = re.compile(r'<motion id="ik">(.*?)</motion>', re.S)
 
 
@@ -81,12 +82,13 @@ def summary(trial, runs):
     falls = [r.get('falls', 0) for r in runs]
     text = '%d runs, falls %d (%d runs with a fall)' % (len(runs), sum(falls), sum(f > 0 for f in falls))
     if trial == 'walk-zigzag':
-        # The run walks the trial's whole time limit; falls per minute of it.
-        text += ', %.2f a minute' % (sum(falls) / (len(runs) * 100 / 60) if runs else 0)
+        text += ', %.2f a run' % (sum(falls) / len(runs) if runs else 0)
     elif trial == 'walk':
         text += ', speed ' + spread([r['speed'] for r in runs if 'speed' in r], 'm/s')
-    else:
+    elif trial == 'turn':
         text += ', time ' + spread([r['time'] for r in runs if 'time' in r], 's')
+    else:
+        text += ', distance ' + spread([r['distance'] for r in runs if 'distance' in r], 'm')
     return text
 
 
