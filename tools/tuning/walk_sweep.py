@@ -89,6 +89,7 @@ def summary(trial, runs):
         text += ', time ' + spread([r['time'] for r in runs if 'time' in r], 's')
     else:
         text += ', distance ' + spread([r['distance'] for r in runs if 'distance' in r], 'm')
+        text += ', %d within 15 deg' % sum(abs(r.get('direction error', 180)) <= 15 for r in runs)
     return text
 
 
