@@ -41,6 +41,17 @@ def variant(text, hips, ankles, knees=0.0, later=0.0):
     return joints, end + later
 
 
+def summary(runs, logs, first=None):
+    """Runs up, time min / median / max, first tries (up within FIRST s, if given) and the runs whose
+    front stand went down again (more than one get-up ended in the run's player log)."""
+    times = sorted(r[1] for r in runs if r[0] and r[1] is not None)
+    again = sum(1 for f in glob.glob(os.path.join(logs, '*', 'Vorn*.err'))
+                if sum('up after' in line for line in open(f)) > 1)
+    spread = '%.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1]) if times else '-'
+    firsts = ' (%d first)' % sum(t < first for t in times) if first is not None else ''
+    return '%d/%d, %s%s, down again after the stand %d' % (len(times), len(runs), spread, firsts, again)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--variants', default='0:0')
@@ -65,14 +76,7 @@ def main():
                     jobs.append((v, trial, float(first), logs,
                                  pool.submit(gs.play, trial, conf, args.runs, args.vorntrial, logs)))
             for v, trial, first, logs, job in jobs:
-                runs = job.result()
-                times = sorted(r[1] for r in runs if r[0] and r[1] is not None)
-                again = sum(1 for f in glob.glob(os.path.join(logs, '*', 'Vorn*.err'))
-                            if sum('up after' in line for line in open(f)) > 1)
-                spread = '%.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1]) if times else '-'
-                print('%s, %s: %d/%d, %s (%d first), down again after the stand %d' %
-                      (v, trial, len(times), len(runs), spread, sum(t < first for t in times), again),
-                      flush=True)
+                print('%s, %s: %s' % (v, trial, summary(job.result(), logs, first)), flush=True)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -8,15 +8,14 @@ repository root after building build-lto/:
 
 Prints per variant: runs up, time min / median / max, runs down again after the stand."""
 import concurrent.futures
-import glob
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
+from kneel_finish_sweep import summary  # noqa: E402
 
 MOTION = 'standup.front-kneel-traj'
 
@@ -46,13 +45,7 @@ def main():
                 logs = os.path.join(sub, 'logs')
                 jobs.append((spec, logs, pool.submit(gs.play, trial, conf, runs, vorntrial, logs)))
             for spec, logs, job in jobs:
-                res = job.result()
-                times = sorted(r[1] for r in res if r[0] and r[1] is not None)
-                again = sum(1 for f in glob.glob(os.path.join(logs, '*', 'Vorn*.err'))
-                            if sum('up after' in line for line in open(f)) > 1)
-                spread = '%.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1]) if times else '-'
-                print('%s, %s: %d/%d, %s, down again after the stand %d' %
-                      (spec, trial, len(times), len(res), spread, again), flush=True)
+                print('%s, %s: %s' % (spec, trial, summary(job.result(), logs)), flush=True)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
