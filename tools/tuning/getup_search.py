@@ -183,6 +183,13 @@ def scaled(joints, end, factor, after=0.0, until=None):
     return {j: [[moved(t), a, g] for t, a, g in pts] for j, pts in joints.items()}, moved(end)
 
 
+def shifted(joints, end, after, by):
+    """Every key time after `after` seconds later by `by` (a slower stretch or rise from there on)."""
+    def moved(t):
+        return round(t + by, 2) if t > after else t
+    return {j: [[moved(t), a, g] for t, a, g in pts] for j, pts in joints.items()}, round(end + by, 2)
+
+
 def delayed(joints, end, rest):
     """The motion started after `rest` seconds of holding its first pose: played from lying still
     (a robot at rest, or a second try) rather than from the last moment of the fall."""

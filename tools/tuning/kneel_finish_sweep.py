@@ -17,12 +17,12 @@ import concurrent.futures
 import glob
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
+from paired_trial import summary as paired_summary  # noqa: E402
 
 MOTION = 'standup.front-kneel-traj'
 
@@ -41,15 +41,12 @@ def variant(text, hips, ankles, knees=0.0, later=0.0):
     return joints, end + later
 
 
-def summary(runs, logs, first=None):
-    """Runs up, time min / median / max, first tries (up within FIRST s, if given) and the runs whose
-    front stand went down again (more than one get-up ended in the run's player log)."""
-    times = sorted(r[1] for r in runs if r[0] and r[1] is not None)
+def summary(runs, logs, first=3.0):
+    """paired_trial's summary (runs up, time min / median / max, first tries: up within FIRST s) and the
+    runs whose front stand went down again (more than one get-up ended in the run's player log)."""
     again = sum(1 for f in glob.glob(os.path.join(logs, '*', 'Vorn*.err'))
                 if sum('up after' in line for line in open(f)) > 1)
-    spread = '%.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1]) if times else '-'
-    firsts = ' (%d first)' % sum(t < first for t in times) if first is not None else ''
-    return '%d/%d, %s%s, down again after the stand %d' % (len(times), len(runs), spread, firsts, again)
+    return '%s, down again after the stand %d' % (paired_summary(runs, first), again)
 
 
 def main():

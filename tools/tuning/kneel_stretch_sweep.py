@@ -6,7 +6,8 @@ repository root after building build-lto/:
 
   tools/tuning/kneel_stretch_sweep.py getup-front-headdown 20 0.34:0,0.34:0.15,0.34:0.3
 
-Prints per variant: runs up, time min / median / max, runs down again after the stand."""
+Prints per variant: runs up, time min / median / max, first tries (within 3 s), runs down again after
+the stand."""
 import concurrent.futures
 import os
 import shutil
@@ -18,11 +19,6 @@ import getup_search as gs  # noqa: E402
 from kneel_finish_sweep import summary  # noqa: E402
 
 MOTION = 'standup.front-kneel-traj'
-
-
-def delayed_after(text, after, delay):
-    joints, end = gs.parse_motion(text)
-    return {j: [[t + (delay if t > after else 0), a, g] for t, a, g in pts] for j, pts in joints.items()}, end + delay
 
 
 def main():
@@ -38,7 +34,7 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(2) as pool:
             for spec in specs:
                 after, delay = (float(x) for x in spec.split(':'))
-                motions = gs.with_own_motion(base, MOTION, *delayed_after(text, after, delay))
+                motions = gs.with_own_motion(base, MOTION, *gs.shifted(*gs.parse_motion(text), after, delay))
                 sub = os.path.join(folder, spec.replace(':', '_'))
                 os.makedirs(sub)
                 conf = gs.trial_conf(trial, 3, os.path.join(gs.CONF, 'getup.xml'), motions, sub)

@@ -43,16 +43,9 @@ def variant_text(motions_xml, spec):
         key, value = change.split('=', 1)
         if key == 'shift':
             after, by = (float(v) for v in value.split(':'))
-            for points in joints.values():
-                for p in points:
-                    if p[0] > after:
-                        p[0] = round(p[0] + by, 2)
-            end = round(end + by, 2)
+            joints, end = gs.shifted(joints, end, after, by)
         elif key == 'hold':
-            by = float(value)
-            for points in joints.values():
-                points[:] = [list(points[0])] + [[round(p[0] + by, 2), p[1], p[2]] for p in points]
-            end = round(end + by, 2)
+            joints, end = gs.delayed(joints, end, float(value))
         elif key == 'scale':
             parts = [float(v) for v in value.split(':')]
             joints, end = gs.scaled(joints, end, parts[1], parts[0], parts[2] if len(parts) > 2 else None)
