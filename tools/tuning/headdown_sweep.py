@@ -9,9 +9,10 @@ root after building build-lto/:
 
 A variant: "kneel" (the motion from the knees as it is), "scale:AFTER:F[:UNTIL]" (key times after AFTER,
 up to UNTIL, F times as far apart; getup_search.scaled), "shift:AFTER:BY" (every key time after AFTER
-moved by BY; getup_search.shifted); several joined with "+" apply in turn. "main" plays conf/getup.xml
+moved by BY; getup_search.shifted); several joined with "+" apply in turn. "asis" plays conf/getup.xml
 as it is (with its own head-down motion, if it has one). A trial TRIAL:S counts runs up within S seconds
-as first tries (default 3)."""
+as first tries (default 3); the runs whose stand went down again are counted too. Types 1-3 play their
+own motions (conf/motions-type<N>.xml) beside it; --logs keeps the players' output."""
 import argparse
 import concurrent.futures
 import os
@@ -72,7 +73,7 @@ def main():
         jobs = []
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
             for v in args.variants.split(','):
-                text = base if v == 'main' else with_headdown(base, *variant(*kneel, v), args.bound)
+                text = base if v == 'asis' else with_headdown(base, *variant(*kneel, v), args.bound)
                 sub = os.path.join(folder, v.replace(':', '_'))
                 os.makedirs(sub, exist_ok=True)
                 getup_path = os.path.join(sub, 'getup.xml')
