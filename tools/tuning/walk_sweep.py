@@ -9,7 +9,8 @@ is measured in the same minutes. Run from the repository root after building vor
 
 A variant NAME=XML adds XML to the body's own "ik" numbers (a number it names again replaces the
 body's). Trials: walk-zigzag (the walk trial played with conf/trials/walk-zigzag.xml: 10 m to
-changing targets; falls), walk, turn, kick. Prints per variant and trial: falls (all runs), runs with a
+changing targets; falls), walk-turnback (with conf/trials/walk-turnback.xml: the target jumps behind
+and back; falls), walk, turn, kick. Prints per variant and trial: falls (all runs), runs with a
 fall, falls a run, and speed / time / distance min / median / max. What was measured:
 getup-results.md.
 """
@@ -27,8 +28,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
 
 # Trial name: (configuration of conf/trials, the vorntrial trial it plays).
-TRIALS = {'walk-zigzag': ('walk-zigzag', 'walk'), 'walk': ('walk', 'walk'), 'turn': ('turn', 'turn'),
-          'kick': ('kick', 'kick')}
+TRIALS = {'walk-zigzag': ('walk-zigzag', 'walk'), 'walk-turnback': ('walk-turnback', 'walk'),
+          'walk': ('walk', 'walk'), 'turn': ('turn', 'turn'), 'kick': ('kick', 'kick')}
 IK = re.compile(r'<motion id="ik">(.*?)</motion>', re.S)
 
 
@@ -36,7 +37,8 @@ def variant_motions(robot_type, extra):
     text = gs.read_text(gs.motions_path(robot_type))
     match = IK.search(text)
     if not match:
-        sys.exit('no <motion id="ik"> in ' + gs.motions_path(robot_type))
+        # A body that takes the shared gait: its variants are all it has of its own.
+        return text.replace('</motions>', '  <motion id="ik">%s</motion>\n</motions>' % extra)
     inner = match.group(1)
     for name in re.findall(r'<(\w+)>', extra):
         inner = re.sub(r'<%s>.*?</%s>' % (name, name), '', inner, flags=re.S)
@@ -81,7 +83,7 @@ def spread(values, unit):
 def summary(trial, runs):
     falls = [r.get('falls', 0) for r in runs]
     text = '%d runs, falls %d (%d runs with a fall)' % (len(runs), sum(falls), sum(f > 0 for f in falls))
-    if trial == 'walk-zigzag':
+    if trial in ('walk-zigzag', 'walk-turnback'):
         text += ', %.2f a run' % (sum(falls) / len(runs) if runs else 0)
     elif trial == 'walk':
         text += ', speed ' + spread([r['speed'] for r in runs if 'speed' in r], 'm/s')
