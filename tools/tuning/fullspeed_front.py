@@ -11,12 +11,12 @@ import concurrent.futures
 import glob
 import os
 import re
-import statistics
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
+from paired_trial import summary  # noqa: E402
 
 ROUND = re.compile(r"\(GetUp\).*? (front|back|side) round (\d+),.*?front start (\S+), knees (-?\d+) deg.*?"
                    r" up (-?[\d.]+), gyro (\d+)")
@@ -35,15 +35,6 @@ def first_round(folder):
     again = len(re.findall(r' round 1,', text)) - 1
     return head + (' -> %s rounds %s s' % (u.group(1), u.group(2)) if u else ' -> not up') + (
         ', then %d fall(s) more' % again if again > 0 else '')
-
-
-def summary(runs, first):
-    started = [r for r in runs if r[2] != 'no result']
-    times = sorted(r[1] for r in started if r[0] and r[1] is not None)
-    text = '%d/%d' % (len(times), len(started))
-    if times:
-        text += ', %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
-    return text + ' (%d first)' % sum(t <= first for t in times)
 
 
 def main():
