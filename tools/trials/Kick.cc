@@ -8,7 +8,6 @@ namespace trials {
 
 namespace {
 
-constexpr double s_ballAhead = 0.2;
 constexpr double s_ballRadius = 0.042;
 constexpr double s_kickTimeLimit = 30.0;
 /// A kick that ends on the ground shows within this time after the ball came to rest.
@@ -21,8 +20,9 @@ void playKick(Arena& arena, TrialSettings const& settings, RunResult& result) {
   arena.run(1.0);
   // Before the kick-off the referee holds the ball on the centre spot: the game runs first.
   setPlayMode(arena, "PlayOn");
-  // Robot and ball together: a player that walks to the ball finds it in front of it.
-  Vec3 const spot{-5 + s_ballAhead, 0, s_ballRadius};
+  // Robot and ball together: a player that walks to the ball finds it in front of it (or, placed
+  // behind or beside it, comes back for it).
+  Vec3 const spot{-5 + settings.ballAhead, settings.ballLeft, s_ballRadius};
   arena.send(command::placeBall(spot));
   placeRobot(arena, player, -5, 0, 0, 0.0);
   // The ball shows where it was put a few monitor steps later.

@@ -1,5 +1,6 @@
 #include "trials/Options.hh"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +22,8 @@ char const* const s_usage =
     "                    for example trials/standing-team.xml: eleven players that only stand\n"
     "  --type N          plays the trials on robot type N's body (0-3) with that body's own\n"
     "                    motions (conf/motions-type<N>.xml); not the match, whose shirts have theirs\n"
+    "  --ball X,Y        the kick trial's ball X m ahead of the player and Y m to its left\n"
+    "                    (default 0.2,0; behind or beside it: how it comes back for the kick)\n"
     "  --real-time       the server at 50 cycles a second instead of sync mode\n"
     "  --game-time S     game seconds of a match (default 120)\n"
     "  --csv FILE        also write every figure to FILE as comma-separated values\n"
@@ -35,6 +38,17 @@ bool number(std::string const& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return end != text.c_str() && *end == '\0' && value > 0 && value < 1e7;
+}
+
+/// "X,Y": two finite numbers within 5 m.
+bool spot(std::string const& text, double& x, double& y) {
+  char* end = nullptr;
+  x = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != ',')
+    return false;
+  char const* second = end + 1;
+  y = std::strtod(second, &end);
+  return end != second && *end == '\0' && std::abs(x) <= 5 && std::abs(y) <= 5;
 }
 
 } // namespace
@@ -62,6 +76,8 @@ Options parseOptions(std::vector<std::string> const& args, TrialSettings const& 
     } else if (arg == "--type" && hasValue && args[i + 1].size() == 1 && args[i + 1][0] >= '0' &&
                args[i + 1][0] <= '3') {
       settings.robotType = args[++i][0] - '0';
+    } else if (arg == "--ball" && hasValue && spot(args[i + 1], settings.ballAhead, settings.ballLeft)) {
+      ++i;
     } else if (arg == "--real-time") {
       settings.sync = false;
     } else if (arg == "--game-time" && hasValue && number(args[i + 1], value)) {

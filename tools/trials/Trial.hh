@@ -24,6 +24,9 @@ struct TrialSettings {
   /// The robot type (0-3) the trials but the match play on: the configuration on that type's body
   /// with its own motions (confOnBody).
   int robotType = 0;
+  /// Where the kick trial puts the ball, metres from the player's spot as it faces: ahead, left.
+  double ballAhead = 0.2;
+  double ballLeft = 0;
   bool sync = true;
   double hangSeconds = 20;
   /// Game seconds a match runs.

@@ -33,6 +33,11 @@ TEST(Options, ReadsEveryOptionAndMakesConfigurationPathsAbsolute) {
   EXPECT_EQ(0, options.settings.robotType);
   EXPECT_EQ(3, parseOptions({"--type", "3", "kick"}, defaults).settings.robotType);
   EXPECT_TRUE(parseOptions({"walk", "--help", "nonsense"}, defaults).help);
+  EXPECT_EQ(0.2, options.settings.ballAhead);
+  EXPECT_EQ(0, options.settings.ballLeft);
+  Options const behind = parseOptions({"--ball", "-0.2,0.15", "kick"}, defaults);
+  EXPECT_EQ(-0.2, behind.settings.ballAhead);
+  EXPECT_EQ(0.15, behind.settings.ballLeft);
 }
 
 TEST(Options, SaysWhatIsWrongWithACommandLine) {
@@ -52,6 +57,9 @@ TEST(Options, SaysWhatIsWrongWithACommandLine) {
            {{"--type", "4", "kick"}, "bad option or value: --type"},
            {{"--type", "-1", "kick"}, "bad option or value: --type"},
            {{"kick", "--type"}, "bad option or value: --type"},
+           {{"--ball", "0.2", "kick"}, "bad option or value: --ball"},
+           {{"--ball", "0.2,", "kick"}, "bad option or value: --ball"},
+           {{"--ball", "0.2,6", "kick"}, "bad option or value: --ball"},
            {{"--type", "1", "match"}, "--type is not for the match: its shirts play on types 0-3 already"},
        }) {
     std::string line;
