@@ -17,9 +17,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
 from paired_trial import summary  # noqa: E402
+from tip_sweep import rounds_of  # noqa: E402
 
-ROUND = re.compile(r"\(GetUp\).*? (front|back|side) round (\d+),.*?front start (\S+), knees (-?\d+) deg.*?"
-                   r" up (-?[\d.]+), gyro (\d+)")
 UP = re.compile(r"\(GetUp\).*? up after (\d+) rounds in ([\d.]+) s")
 
 
@@ -27,12 +26,13 @@ def first_round(folder):
     """'knees K up U gyro G -> up 1 round / N rounds' of the run's player log."""
     logs = glob.glob(os.path.join(folder, '**', '*.err'), recursive=True)
     text = ''.join(open(p, errors='replace').read() for p in logs)
-    r = ROUND.search(text)
+    rounds = rounds_of(text)
     u = UP.search(text)
-    if not r:
+    if not rounds:
         return 'no round'
-    head = '%s %s knees %s up %s gyro %s' % (r.group(1), r.group(3), r.group(4), r.group(5), r.group(6))
-    again = len(re.findall(r' round 1,', text)) - 1
+    kind, start, knees, up, gyro = rounds[0][:5]
+    head = '%s %s knees %d up %.2f gyro %d' % (kind, start, knees, up, gyro)
+    again = sum(r[6] == 1 for r in rounds) - 1
     return head + (' -> %s rounds %s s' % (u.group(1), u.group(2)) if u else ' -> not up') + (
         ', then %d fall(s) more' % again if again > 0 else '')
 
