@@ -29,10 +29,10 @@ Lying lyingOf(Robot const& robot) {
 void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, Lying expected,
                std::string const& trial) {
   std::string const conf = confFor(*findTrial(trial), settings);
-  // The other joins first: the measured player's run then goes as it does alone. Each is tipped
-  // over by its own clock, the two a few cycles apart ("other lay" shows how far).
+  // The other joins first, held while the measured player starts: the two clocks that tip them over
+  // start together, and the measured player's run goes as it does alone.
   Player* const other = settings.pair ? &arena.join(s_trialTeam, 2, conf) : nullptr;
-  Player& player = arena.join(s_trialTeam, 1, conf);
+  Player& player = arena.join(s_trialTeam, 1, conf, {}, other);
   arena.run(1.0);
   if (other)
     placeRobot(arena, *other, -5 + settings.pairAhead, settings.pairLeft, 0, 0.0);
@@ -74,11 +74,12 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, L
     return scene.seconds() - standing >= s_standingTime;
   });
   result.add("success", "", up ? 1 : 0);
-  // How long after the first the other came to lie (before it: below 0).
+  // How long after the first the other came to lie (before it: below 0); one that lands on the other
+  // lies flat later, or never.
   if (other && otherLying >= 0)
     result.add("other lay", "s", otherLying - lying);
   else if (other)
-    result.notes.push_back("the other player did not tip over");
+    result.notes.push_back("the other player never lay flat");
   // How far a failed get-up came (in its first 10 s): every robot type's head is above 0.5 m when
   // it stands.
   result.add("highest head", "m", highest);
