@@ -29,6 +29,24 @@ struct JoinStalled {
 /// What the player writes when it ends after hearing nothing from the server for its silence limit.
 constexpr char const* s_serverSilent = "Server seems to have given up";
 
+/// A process group stopped (SIGSTOP) for the object's lifetime; none for a null process.
+class Stopped {
+public:
+  explicit Stopped(Process* process) : d_process(process) {
+    if (d_process)
+      d_process->sendSignal(SIGSTOP);
+  }
+  ~Stopped() {
+    if (d_process)
+      d_process->sendSignal(SIGCONT);
+  }
+  Stopped(Stopped const&) = delete;
+  Stopped& operator=(Stopped const&) = delete;
+
+private:
+  Process* d_process;
+};
+
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
@@ -107,7 +125,7 @@ std::string Arena::shutdown() {
 }
 
 Player& Arena::join(std::string const& team, int unum, std::string const& conf,
-                    std::vector<std::string> const& extra) {
+                    std::vector<std::string> const& extra, Player* held) {
   auto player = std::make_unique<Player>();
   player->team = team;
   player->unum = unum;
@@ -135,10 +153,17 @@ Player& Arena::join(std::string const& team, int unum, std::string const& conf,
     ~Joining() { flag = false; }
   } joiningNow{d_joining};
   for (int attempt = 1;; ++attempt) {
-    try {
-      joining.process = std::make_unique<Process>(launch);
-    } catch (std::runtime_error const& error) {
-      throw RunFault(error.what());
+    {
+      // Held, a sync-mode server runs no cycle until the newcomer has connected.
+      Stopped const stopped(held ? held->process.get() : nullptr);
+      try {
+        joining.process = std::make_unique<Process>(launch);
+      } catch (std::runtime_error const& error) {
+        throw RunFault(error.what());
+      }
+      for (auto const since = Clock::now(); held && joining.process->running() && !waitsForServer(joining) &&
+                                            secondsBetween(since, Clock::now()) < d_options.joinSeconds;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     d_joining = true;
     try {
@@ -171,6 +196,11 @@ Player& Arena::join(std::string const& team, int unum, std::string const& conf,
       d_lastMessage = Clock::now();
     }
   }
+}
+
+bool Arena::waitsForServer(Player const& player) const {
+  Connection const connection = connectionOf(player.process->pid(), d_server->agentPort());
+  return connection.found && activityOf(player.process->pid(), connection.fd) == Activity::WaitingForPeer;
 }
 
 Scene const& Arena::step() {

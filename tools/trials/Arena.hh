@@ -96,8 +96,11 @@ public:
   /// when the server stalls on its arrival or the player ends having heard nothing from it). A
   /// player that ends, hangs or does not get there within the join time is a RunFault where player
   /// faults end the run; otherwise it is returned as it is (its status says what happened).
+  /// With held, a player of the run that is stopped until the newcomer has connected: a sync-mode
+  /// server runs no cycle meanwhile, so the two players' clocks (and what they time by them) start
+  /// together.
   Player& join(std::string const& team, int unum, std::string const& conf,
-               std::vector<std::string> const& extra = {});
+               std::vector<std::string> const& extra = {}, Player* held = nullptr);
 
   /// Reads the next monitor message (RunFault as described above).
   Scene const& step();
@@ -122,6 +125,8 @@ public:
 
 private:
   void watch(std::chrono::steady_clock::time_point now);
+  /// Whether the player has connected and waits to hear from the server.
+  bool waitsForServer(Player const& player) const;
   /// RunFault when the server has died.
   void checkServer();
   /// After a stall of a sync-mode server: kills the players that do not wait for it; false (and

@@ -28,11 +28,26 @@ Lying lyingOf(Robot const& robot) {
 /// `trial` names the configuration that tips the robot over (the trial's own name).
 void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, Lying expected,
                std::string const& trial) {
-  Player& player = arena.join(s_trialTeam, 1, confFor(*findTrial(trial), settings));
+  std::string const conf = confFor(*findTrial(trial), settings);
+  // The other joins first, held while the measured player starts: the two clocks that tip them over
+  // start together, and the measured player's run goes as it does alone.
+  Player* const other = settings.pair ? &arena.join(s_trialTeam, 2, conf) : nullptr;
+  Player& player = arena.join(s_trialTeam, 1, conf, {}, other);
   arena.run(1.0);
+  if (other)
+    placeRobot(arena, *other, -5 + settings.pairAhead, settings.pairLeft, 0, 0.0);
   placeRobot(arena, player, -5, 0, 0, 1.0);
   setPlayMode(arena, "PlayOn");
-  if (!arena.run(s_tipTimeLimit, [&](Scene const&) { return robotOf(arena, player).up < s_lying; }))
+  // When the other came to lie (first seen lying), in simulation seconds.
+  double otherLying = -1;
+  auto const watchOther = [&] {
+    if (other && otherLying < 0 && robotOf(arena, *other).up < s_lying)
+      otherLying = arena.scene().seconds();
+  };
+  if (!arena.run(s_tipTimeLimit, [&](Scene const&) {
+        watchOther();
+        return robotOf(arena, player).up < s_lying;
+      }))
     throw RunFault("it did not tip over within " + std::to_string(int(s_tipTimeLimit)) + " s");
   // Where it comes to rest, not how it first went down: a side fall can settle onto the back.
   double const lying = arena.scene().seconds();
@@ -44,6 +59,7 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, L
   double highest = 0;
   double chestDown = -1;
   bool const up = arena.run(s_getUpTimeLimit, [&](Scene const& scene) {
+    watchOther();
     // The referee lifts a robot that lies 15 s.
     if (scene.seconds() - lying < s_highestWithin) {
       highest = std::max(highest, robotOf(arena, player).head.z);
@@ -58,6 +74,12 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, L
     return scene.seconds() - standing >= s_standingTime;
   });
   result.add("success", "", up ? 1 : 0);
+  // How long after the first the other came to lie (before it: below 0); one that lands on the other
+  // lies flat later, or never.
+  if (other && otherLying >= 0)
+    result.add("other lay", "s", otherLying - lying);
+  else if (other)
+    result.notes.push_back("the other player never lay flat");
   // How far a failed get-up came (in its first 10 s): every robot type's head is above 0.5 m when
   // it stands.
   result.add("highest head", "m", highest);

@@ -24,6 +24,9 @@ char const* const s_usage =
     "                    motions (conf/motions-type<N>.xml); not the match, whose shirts have theirs\n"
     "  --ball X,Y        the kick trial's ball X m ahead of the player and Y m to its left\n"
     "                    (default 0.2,0; behind or beside it: how it comes back for the kick)\n"
+    "  --pair X,Y        the get-up trials: a second player of the same type and configuration\n"
+    "                    X m ahead and Y m to the left of the first (0.2 m away at least), facing\n"
+    "                    as it does, tips over with it; only the first is measured\n"
     "  --real-time       the server at 50 cycles a second instead of sync mode\n"
     "  --game-time S     game seconds of a match (default 120)\n"
     "  --csv FILE        also write every figure to FILE as comma-separated values\n"
@@ -51,6 +54,9 @@ bool spot(std::string const& text, double& x, double& y) {
   return end != second && *end == '\0' && std::abs(x) <= 5 && std::abs(y) <= 5;
 }
 
+/// Nearer, the two robots would start inside each other.
+constexpr double s_pairApart = 0.2;
+
 } // namespace
 
 Options parseOptions(std::vector<std::string> const& args, TrialSettings const& defaults) {
@@ -77,6 +83,10 @@ Options parseOptions(std::vector<std::string> const& args, TrialSettings const& 
                args[i + 1][0] <= '3') {
       settings.robotType = args[++i][0] - '0';
     } else if (arg == "--ball" && hasValue && spot(args[i + 1], settings.ballAhead, settings.ballLeft)) {
+      ++i;
+    } else if (arg == "--pair" && hasValue && spot(args[i + 1], settings.pairAhead, settings.pairLeft) &&
+               std::hypot(settings.pairAhead, settings.pairLeft) >= s_pairApart) {
+      settings.pair = true;
       ++i;
     } else if (arg == "--real-time") {
       settings.sync = false;
@@ -106,10 +116,15 @@ Options parseOptions(std::vector<std::string> const& args, TrialSettings const& 
     return options;
   }
   bool match = false;
-  for (Trial const* trial : options.chosen)
+  bool allGetUps = true;
+  for (Trial const* trial : options.chosen) {
     match = match || trial->name == "match";
+    allGetUps = allGetUps && trial->name.rfind("getup-", 0) == 0;
+  }
   if (!settings.opponentConf.empty() && !match)
     options.error = "--opponent-conf is for the match only";
+  else if (settings.pair && !allGetUps)
+    options.error = "--pair is for the get-up trials only";
   else if (settings.robotType != 0 && match)
     options.error = "--type is not for the match: its shirts play on types 0-3 already";
   return options;

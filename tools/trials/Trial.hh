@@ -27,6 +27,12 @@ struct TrialSettings {
   /// Where the kick trial puts the ball, metres from the player's spot as it faces: ahead, left.
   double ballAhead = 0.2;
   double ballLeft = 0;
+  /// The get-up trials join a second player of the same team, type and configuration this far from
+  /// the first (ahead, left), facing as it does: it tips over with the first, as two players that
+  /// met at the ball do. Only the first is measured.
+  bool pair = false;
+  double pairAhead = 0;
+  double pairLeft = 0;
   bool sync = true;
   double hangSeconds = 20;
   /// Game seconds a match runs.

@@ -2,6 +2,7 @@
 // players: the monitor follows robots and ball and moves them; players that exit, crash or hang
 // and a server that dies are reported, and nothing is left running.
 #include "trials/Arena.hh"
+#include "trials/ProcFs.hh"
 #include "trials/Steps.hh"
 #include "trials/Trial.hh"
 
@@ -80,6 +81,28 @@ TEST(ArenaRealServer, FollowsRobotsOfThreeTypesAndMovesRobotsAndBall) {
     for (std::string const& event : arena.events())
       EXPECT_NE(std::string::npos, event.find(" started again: ")) << event;
     EXPECT_EQ(0u, arena.players().size() - 3);
+  }
+  EXPECT_TRUE(noChildLeft());
+}
+
+// A player held while a newcomer starts (a sync-mode server runs no cycle meanwhile) answers the
+// server again once the newcomer is there: the run goes on with both.
+TEST(ArenaRealServer, AHeldPlayerPlaysOnOnceTheNewcomerIsThere) {
+  SKIP_WITHOUT_SERVER();
+  {
+    ArenaOptions options = standInOptions();
+    options.hangSeconds = 3;
+    Arena arena(options);
+    Player& held = arena.join("TeamA", 2, "-");
+    Player& newcomer = arena.join("TeamA", 1, "-", {}, &held);
+    EXPECT_EQ(Side::Left, newcomer.side);
+    EXPECT_NE("T", statFields(held.process->pid()).at(0));
+    // Still stopped, it would keep the server from its next cycle until killed as hung.
+    arena.run(2.0);
+    EXPECT_STREQ("playing", statusName(held.status));
+    EXPECT_STREQ("playing", statusName(newcomer.status));
+    EXPECT_TRUE(arena.events().empty() ||
+                arena.events().front().find(" started again: ") != std::string::npos);
   }
   EXPECT_TRUE(noChildLeft());
 }

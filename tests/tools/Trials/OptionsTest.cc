@@ -38,6 +38,12 @@ TEST(Options, ReadsEveryOptionAndMakesConfigurationPathsAbsolute) {
   Options const behind = parseOptions({"--ball", "-0.2,0.15", "kick"}, defaults);
   EXPECT_EQ(-0.2, behind.settings.ballAhead);
   EXPECT_EQ(0.15, behind.settings.ballLeft);
+  EXPECT_FALSE(options.settings.pair);
+  Options const pair = parseOptions({"--pair", "-0.35,0.2", "getup-front", "getup-side-left"}, defaults);
+  ASSERT_EQ("", pair.error);
+  EXPECT_TRUE(pair.settings.pair);
+  EXPECT_EQ(-0.35, pair.settings.pairAhead);
+  EXPECT_EQ(0.2, pair.settings.pairLeft);
 }
 
 TEST(Options, SaysWhatIsWrongWithACommandLine) {
@@ -60,6 +66,10 @@ TEST(Options, SaysWhatIsWrongWithACommandLine) {
            {{"--ball", "0.2", "kick"}, "bad option or value: --ball"},
            {{"--ball", "0.2,", "kick"}, "bad option or value: --ball"},
            {{"--ball", "0.2,6", "kick"}, "bad option or value: --ball"},
+           {{"--pair", "0.35", "getup-back"}, "bad option or value: --pair"},
+           {{"--pair", "0,5.5", "getup-back"}, "bad option or value: --pair"},
+           {{"--pair", "0.1,-0.1", "getup-back"}, "bad option or value: --pair"},
+           {{"--pair", "0.35,0", "getup-back", "kick"}, "--pair is for the get-up trials only"},
            {{"--type", "1", "match"}, "--type is not for the match: its shirts play on types 0-3 already"},
        }) {
     std::string line;
