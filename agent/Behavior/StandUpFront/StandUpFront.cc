@@ -69,6 +69,11 @@ void StandUpFront::constructed() {
     d_headDown = JointTrajectories::readBeside(
         JointTrajectories::motionPath(getConfParam<std::string>("/headdownmotion", ""), d_behaviorTreeId),
         "headdown", NAN);
+  d_headDownAfterRoll =
+      d_headDownMotion != 0 &&
+      JointTrajectories::readBeside(
+          JointTrajectories::motionPath(getConfParam<std::string>("/headdownmotion", ""), d_behaviorTreeId),
+          "afterroll", 0.0) != 0;
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -113,15 +118,19 @@ bool StandUpFront::achieveGoal() {
     // over the head from there too.
     // A fall's get-up that starts with the torso still upright (a cycle early from straight legs, or
     // from the gait's stance) may fail with the others; the one from the knees stands it.
+    bool const rollKneeling = start == GetUp::FrontStart::FromRoll &&
+                              (GetUp::rollKnees() < d_rolledKnees || knees < d_rollBentKnees);
     bool const kneeling = ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
-                          (start == GetUp::FrontStart::FromRoll &&
-                           (GetUp::rollKnees() < d_rolledKnees || knees < d_rollBentKnees)) ||
+                          rollKneeling ||
                           (start == GetUp::FrontStart::Fall && GetUp::upAxisUp() > d_uprightFall);
     // A fold from tucked knees comes over further than one from straighter legs.
     std::size_t const fold =
         GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;
-    // Hips above the head: stretching the legs from that pike pushes the hips over the head.
-    bool const headDown = (start == GetUp::FrontStart::Fall || again) && GetUp::upAxisUp() < d_headDown;
+    // Hips above the head: stretching the legs from that pike pushes the hips over the head. So too
+    // where the roll handed over with the knees bent, still turning.
+    bool const headDown =
+        (start == GetUp::FrontStart::Fall || again || (rollKneeling && d_headDownAfterRoll)) &&
+        GetUp::upAxisUp() < d_headDown;
     std::size_t const number = headDown                               ? d_headDownMotion
                                : kneeling                             ? d_kneelMotion
                                : fall                                 ? (served ? d_fallMotion : 0)

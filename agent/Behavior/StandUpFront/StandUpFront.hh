@@ -52,7 +52,9 @@ namespace vorn {
 /// "/headdownmotion" names a motion for a body lying head down (hips above the head, as a front try
 /// that fell forward leaves it): one with a child "headdown" (the up axis's upward component) plays
 /// after a fall or a try again where the up axis points further down than that as the get-up starts,
-/// before every other choice. Without it, or without "headdown", those starts choose as above.
+/// before every other choice. Without it, or without "headdown", those starts choose as above. One
+/// with a child "afterroll" (1) also plays where the roll handed over so head down and the motion from
+/// the knees would play there (its "rolledknees" or "rollbentknees").
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -109,6 +111,9 @@ private:
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;
+  /// Whether the motion for lying head down also serves the roll's hand-over where the motion from the
+  /// knees would.
+  bool d_headDownAfterRoll = false;
   /// Whether the last get-up started from the back get-up's fold.
   bool d_afterFold = false;
 };

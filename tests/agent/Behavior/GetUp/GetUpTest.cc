@@ -680,9 +680,15 @@ TEST_F(FrontStartTest, FallOntoTheKneesPlaysTheMotionFromTheKnees) {
 
 // A fall's or a try again's get-up that starts head down, the up axis pointing further down than the
 // motion for that names ("headdown"), plays that motion, whatever the knees; a start less head down, one
-// from the back get-up's fold or the roll, and a motion naming no bound keep theirs.
+// from the back get-up's fold or the roll, and a motion naming no bound keep theirs. One that also serves
+// the roll ("afterroll") plays where the roll handed over so head down and the motion from the knees would
+// play (the knees bent past its "rollbentknees" or, as the roll began, its "rolledknees"), not from
+// straight knees nor less head down.
 TEST_F(FrontStartTest, HeadDownPlaysItsOwnMotion) {
   char const* const bound = "<headdown>-0.2</headdown>";
+  char const* const afterRoll = "<headdown>-0.2</headdown><afterroll>1</afterroll>";
+  char const* const rollBent = "<foldedknees>-30</foldedknees><rollbentknees>-20</rollbentknees>";
+  char const* const rolled = "<foldedknees>-30</foldedknees><rolledknees>-30</rolledknees>";
   struct Case {
     char const* what;
     char const* headDownChildren;
@@ -690,6 +696,7 @@ TEST_F(FrontStartTest, HeadDownPlaysItsOwnMotion) {
     double knees;     // degrees
     double forwardUp; // as the front get-up starts, the up axis pointing down: -0.85 leaves it 0.53 down
     Moves moves;
+    char const* kneelChildren = "<foldedknees>-30</foldedknees>";
   } const cases[] = {
       {"a fall, knees folded, head down past the bound", bound, Fell, -85, -0.85, HeadDown},
       {"a fall, straight knees, head down past the bound", bound, Fell, 0, -0.85, HeadDown},
@@ -701,13 +708,22 @@ TEST_F(FrontStartTest, HeadDownPlaysItsOwnMotion) {
       {"from the back get-up's fold, head down past the bound", bound, AfterBack, -85, -0.85, Fold},
       {"after the roll, head down past the bound", bound, AfterRoll, -85, -0.85, Own},
       {"a fall, knees folded, head down, no bound named", "", Fell, -85, -0.85, Kneel},
+      {"after the roll, knees bent, head down, serving the roll", afterRoll, AfterRoll, -40, -0.85, HeadDown,
+       rollBent},
+      {"after the roll, knees bent as it began, head down, serving the roll", afterRoll, AfterRoll, -40,
+       -0.85, HeadDown, rolled},
+      {"after the roll, knees bent, head down within the bound, serving the roll", afterRoll, AfterRoll, -40,
+       -0.99, Kneel, rollBent},
+      {"after the roll, straight knees, head down, serving the roll", afterRoll, AfterRoll, 0, -0.85, Own,
+       rollBent},
+      {"after the roll, knees bent, head down, not serving the roll", bound, AfterRoll, -40, -0.85, Kneel,
+       rollBent},
   };
   double base = 19000;
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start("fall fold kneel headdown", "<bentknees>-20</bentknees>", "<foldedknees>-30</foldedknees>",
-          c.headDownChildren);
+    start("fall fold kneel headdown", "<bentknees>-20</bentknees>", c.kneelChildren, c.headDownChildren);
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds =
         frontSpeeds(win, base, c.start, c.knees, c.knees, c.forwardUp, true);
