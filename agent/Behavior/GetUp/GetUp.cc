@@ -136,6 +136,10 @@ bool GetUp::restingOnFront() {
   return r(2, 2) < s_proppedUp && nalt::SAgentModel::getInstance().getGyro().norm() < s_restingRate;
 }
 
+double GetUp::turnRate() {
+  return nalt::SAgentModel::getInstance().getGyro().norm();
+}
+
 double GetUp::kneeAngle() {
   nalt::AgentModel const& body = nalt::SAgentModel::getInstance();
   nalt::rf<nalt::Joint> const left = body.getJoint(nalt::Types::LLEG4),

@@ -31,6 +31,8 @@ struct GetUp {
   /// 30 degrees a second. A body that has only just leant past 37 degrees is still falling, however
   /// slowly it turns at first.
   static bool restingOnFront();
+  /// How fast the torso turns, radians a second (the gyro's rate's size).
+  static double turnRate();
   /// The knees' angle in degrees (their mean; 0 straight, bent below), 0 on a body without them.
   static double kneeAngle();
   /// The knees' angle (as kneeAngle) as the roll's last round began; not a number before any.

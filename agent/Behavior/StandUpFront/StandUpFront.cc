@@ -11,7 +11,7 @@ namespace vorn {
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
       d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN), d_rollBentKnees(NAN), d_uprightFall(NAN),
-      d_headDown(NAN) {
+      d_headDown(NAN), d_lyingStillSince(NAN) {
   buildStepTree({1});
 }
 
@@ -39,6 +39,10 @@ bool StandUpFront::settling(bool lying) {
 }
 
 void StandUpFront::constructed() {
+  d_stillRate = getConfParam<double>("/stillrate", 30.0) * M_PI / 180;
+  d_stillFor = getConfParam<double>("/stillfor", 0.0);
+  JointTrajectories::forEachInFirstSlot(
+      *this, [&](JointTrajectories& motion) { d_headDownAt[0] = motion.besideKeyFrames("headdownat", NAN); });
   d_fallMotion = addMotion("/fallmotion");
   d_foldMotion = addMotion("/foldmotion");
   d_tuckedFoldMotion = addMotion("/tuckedfoldmotion");
@@ -83,6 +87,9 @@ std::size_t StandUpFront::addMotion(std::string const& param) {
   if (!id.empty())
     JointTrajectories::forEachInFirstSlot(*this,
                                           [&](JointTrajectories& motion) { number = motion.addMotion(id); });
+  if (number != 0)
+    d_headDownAt[number] =
+        JointTrajectories::readBeside(JointTrajectories::motionPath(id, d_behaviorTreeId), "headdownat", NAN);
   return number;
 }
 
@@ -93,6 +100,10 @@ void StandUpFront::update() {
 }
 
 bool StandUpFront::achieveGoal() {
+  // A try that has left the body lying head down and still would only finish its stand over it: the
+  // next round, the motion for lying head down, starts at once instead.
+  if (d_curStep >= 0 && lyingHeadDown())
+    reset();
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's,
   // unless the knees were folded.
@@ -137,9 +148,28 @@ bool StandUpFront::achieveGoal() {
                                : start == GetUp::FrontStart::FromBack ? fold
                                                                       : 0;
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
+    auto const at = d_headDownAt.find(number);
+    d_roundHeadDownAt = at != d_headDownAt.end() ? at->second : NAN;
+    d_lyingStillSince = NAN;
   }
   GetUp::playing(GetUp::Posture::Front, *this);
   return Behavior::achieveGoal();
+}
+
+bool StandUpFront::lyingHeadDown() {
+  double into = NAN;
+  JointTrajectories::forEachInFirstSlot(*this,
+                                        [&](JointTrajectories& motion) { into = motion.motionTime(); });
+  // A not-a-number bound or axis compares false: the round plays out.
+  if (!(into >= d_roundHeadDownAt && GetUp::upAxisUp() < d_headDown && GetUp::turnRate() < d_stillRate)) {
+    d_lyingStillSince = NAN;
+    return false;
+  }
+  double const now = GetUp::time();
+  // A time ahead of now is from another game.
+  if (!(d_lyingStillSince <= now))
+    d_lyingStillSince = now;
+  return now - d_lyingStillSince >= d_stillFor;
 }
 
 } // namespace vorn

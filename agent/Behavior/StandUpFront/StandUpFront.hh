@@ -3,7 +3,9 @@
 
 #include "Behavior/Behavior.hh"
 
+#include <cmath>
 #include <cstddef>
+#include <map>
 #include <string>
 
 namespace vorn {
@@ -55,6 +57,12 @@ namespace vorn {
 /// before every other choice. Without it, or without "headdown", those starts choose as above. One
 /// with a child "afterroll" (1) also plays where the roll handed over so head down and the motion from
 /// the knees would play there (its "rolledknees" or "rollbentknees").
+///
+/// A motion with a child "headdownat" (seconds into its key times) ends its round once it has played
+/// that far and the body lies head down past that bound, turning slower than "/stillrate" degrees a
+/// second (30 without it) for "/stillfor" seconds (0 without it): such a try has failed, and the rest of
+/// its stand would play over the body lying there; the next round, the motion for lying head down,
+/// starts at once. Without "headdownat" (or "headdown") the round plays out.
 class StandUpFront : public nalt::Behavior {
 public:
   StandUpFront(std::string const& id, std::string const& behaviorTreeId);
@@ -75,6 +83,9 @@ private:
   /// Whether a get-up after a fall that could start now (the body `lying` face down) waits for the
   /// body to come to rest.
   bool settling(bool lying);
+  /// Whether this round's motion has played past its "headdownat" and the body has lain head down and
+  /// still for "/stillfor" seconds.
+  bool lyingHeadDown();
 
   /// The numbers the slot's motion gave the motions after a fall and after the back get-up's fold;
   /// 0: none, its own motion serves that start.
@@ -108,6 +119,15 @@ private:
   /// The up axis's upward component as a fall's or a try again's get-up starts below which it gets the
   /// motion for lying head down; not a number: none.
   double d_headDown;
+  /// Seconds into each motion's key times (by number; not a number: never) after which a body lying
+  /// head down and still ends the round, and the playing round's.
+  std::map<std::size_t, double> d_headDownAt;
+  double d_roundHeadDownAt = NAN;
+  /// Below this turn rate, radians a second, the body lies still; for how long, seconds; and since when
+  /// it has (not a number: not lying so).
+  double d_stillRate = 0;
+  double d_stillFor = 0;
+  double d_lyingStillSince;
   /// Whether the motion after a fall also serves a try again with the knees it serves, right after a
   /// try from the back get-up's fold.
   bool d_againAfterFall = false;

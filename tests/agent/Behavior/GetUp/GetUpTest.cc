@@ -214,9 +214,11 @@ protected:
   /// motion after a fall; `fallChildren`: more children of the motion after a fall ("settle",
   /// "bentknees", "straightknees"; the tree's where the body has none).
   /// `kneelChildren`: the children of the motion from the knees ("foldedknees"), where `bodyMotions`
-  /// holds "kneel" (the body's) or "treekneel" (the tree's).
+  /// holds "kneel" (the body's) or "treekneel" (the tree's). `frontParams`: more of the front get-up's
+  /// parameters.
   void start(std::string const& bodyMotions, std::string const& fallChildren = "",
-             std::string const& kneelChildren = "", std::string const& headDownChildren = "") {
+             std::string const& kneelChildren = "", std::string const& headDownChildren = "",
+             std::string const& frontParams = "") {
     auto const has = [&](std::string const& word) {
       return (" " + bodyMotions + " ").find(" " + word + " ") != std::string::npos;
     };
@@ -244,7 +246,9 @@ protected:
         "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
         "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion>"
         "<kneelmotion>front.kneel</kneelmotion><tuckedfoldmotion>front.tuckedfold</tuckedfoldmotion>"
-        "<headdownmotion>front.headdown</headdownmotion></param>"
+        "<headdownmotion>front.headdown</headdownmotion>" +
+        frontParams +
+        "</param>"
         "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
         "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
         "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
@@ -727,6 +731,59 @@ TEST_F(FrontStartTest, HeadDownPlaysItsOwnMotion) {
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds =
         frontSpeeds(win, base, c.start, c.knees, c.knees, c.forwardUp, true);
+    expectOnlyMoves(speeds, c.moves);
+    TearDown();
+  }
+}
+
+// A round whose motion has played past its "headdownat" (1 s here) ends once the body lies head down
+// (up axis below the head-down motion's bound) and turns slower than "/stillrate" (30 degrees a second
+// unless given) for "/stillfor" seconds: the motion for lying head down starts at once. A try that
+// stands, a body flat on its front or still turning, one head down before that time or not yet for the
+// while named, and a motion without the time play the round on.
+TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
+  char const* const at = "<foldedknees>-30</foldedknees><headdownat>1</headdownat>";
+  Eigen::Matrix3d const headDown(Eigen::AngleAxisd(-M_PI - std::asin(-0.85), Eigen::Vector3d::UnitX()));
+  struct Case {
+    char const* what;
+    char const* kneelChildren;
+    std::string frontParams;
+    double from;           // seconds into the round the body lies so
+    Eigen::Matrix3d torso; // from then on
+    double turning;        // degrees a second, from then on
+    Moves moves;           // three quarters of a second later
+  } const cases[] = {
+      {"head down and still", at, "", 1.2, headDown, 0, HeadDown},
+      {"head down, still long enough", at, "<stillfor>0.5</stillfor>", 1.2, headDown, 0, HeadDown},
+      {"head down, turning slower than the rate given", at, "<stillrate>60</stillrate>", 1.2, headDown, 45,
+       HeadDown},
+      {"head down, not still for the while named", at, "<stillfor>1</stillfor>", 1.2, headDown, 0, Kneel},
+      {"head down, still turning", at, "", 1.2, headDown, 45, Kneel},
+      {"head down before the time", at, "", 0.2, headDown, 0, Kneel},
+      {"stood", at, "", 1.2, tilted(0, 0.3), 0, Kneel},
+      {"flat on the front", at, "", 1.2, lying(-1), 0, Kneel},
+      {"head down, the motion names no time", "<foldedknees>-30</foldedknees>", "", 1.2, headDown, 0, Kneel},
+  };
+  double base = 21000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start("fall kneel headdown", "<bentknees>-20</bentknees>", c.kneelChildren, "<headdown>-0.2</headdown>",
+          c.frontParams);
+    nalt::rf<nalt::Behavior> win = build();
+    std::string const knees = kneeAngles(-85);
+    setTorso(lying(-1));
+    receive(base, "PlayOn", knees);
+    decide(win);
+    ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
+    setTorso(c.torso);
+    std::array<double, nalt::Types::NJOINTS> speeds{};
+    for (double after : {0.0, 0.25, 0.5, 0.75}) {
+      receive(base + c.from + after, "PlayOn",
+              "(GYR (n torso) (rt " + std::to_string(c.turning) + " 0 0))" + knees);
+      speeds = decide(win);
+      ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
+    }
     expectOnlyMoves(speeds, c.moves);
     TearDown();
   }
