@@ -244,15 +244,15 @@ def trial_played(name):
     return name
 
 
-def play(trial, conf, runs, vorntrial, logs=None):
+def play(trial, conf, runs, vorntrial, logs=None, extra=(), timeout=600):
     """[(success, time or None, note, highest head, chest down)] of the runs; `logs`: keep the players'
-    output there (vorntrial --logs)."""
+    output there (vorntrial --logs); `extra`: more vorntrial options."""
     with tempfile.NamedTemporaryFile(suffix='.csv', delete=False) as f:
         csv_path = f.name
     try:
         keep = ['--logs', logs] if logs else []
-        subprocess.run([vorntrial, '-n', str(runs), '--conf', conf, '--csv', csv_path] + keep + [trial_played(trial)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+        subprocess.run([vorntrial, '-n', str(runs), '--conf', conf, '--csv', csv_path] + keep + list(extra) +
+                       [trial_played(trial)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
         results = {}
         with open(csv_path) as f:
             for row in csv.DictReader(f):

@@ -22,83 +22,29 @@ how many stood in that round / how many there were. What was measured: getup-res
 """
 import argparse
 import concurrent.futures
-import csv
 import glob
 import os
-import re
-import statistics
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
+from paired_trial import summary  # noqa: E402
+from tip_sweep import rounds_with_times  # noqa: E402
 
-ROUND = re.compile(r"\(GetUp\) [\d.]+ s game ([\d.]+) s (front|back|side) round (\d+),.*front start (\S+), "
-                   r"knees (-?\d+) deg, axes up: right (-?[\d.]+) forward (-?[\d.]+) up (-?[\d.]+)")
-UP = re.compile(r"\(GetUp\) [\d.]+ s game ([\d.]+) s up after \d+ rounds? in ([\d.]+) s")
-
-
-def rounds(err_path):
-    """[(kind, start, knees, up, up in)] of a player's log: up in, the seconds of the get-up where the next
-    get-up line is "up after" (stood in that round), else None."""
-    out = []
-    with open(err_path, errors='replace') as f:
-        for line in f:
-            m = ROUND.search(line)
-            if m:
-                out.append([m.group(2), m.group(4), int(m.group(5)), float(m.group(8)), None])
-                continue
-            m = UP.search(line)
-            if m and out:
-                out[-1][4] = float(m.group(2))
-    return out
-
-
-def play(trial_file, conf, runs, player, cores, logs):
-    with tempfile.NamedTemporaryFile(suffix='.csv', delete=False) as f:
-        csv_path = f.name
-    try:
-        subprocess.run(['taskset', '-c', cores, os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial'),
-                        '-n', str(runs), '--player', player, '--conf', conf, '--csv', csv_path, '--logs', logs,
-                        gs.trial_played(trial_file)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1200)
-        results = {}
-        with open(csv_path) as f:
-            for row in csv.DictReader(f):
-                run = results.setdefault(int(row['run']), [0, None])
-                if row['figure'] == 'success':
-                    run[0] = int(float(row['value']))
-                elif row['figure'] == 'time':
-                    run[1] = float(row['value'])
-        return list(results.values())
-    except subprocess.TimeoutExpired:
-        return []
-    finally:
-        os.unlink(csv_path)
-
-
-def summary(runs, wanted, first):
-    times = sorted(t for ok, t in runs if ok and t is not None)
-    text = '%d/%d' % (len(times), len(runs))
-    if times:
-        text += ', %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
-    text += ' (%d first)' % sum(t <= first for t in times)
-    if len(runs) < wanted:
-        text += ', %d not started' % (wanted - len(runs))
-    return text
-
+VORNTRIAL = os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial')
 
 def roll_tally(logs, below):
     """The from-roll front rounds head down: up axis, knees and the get-up's time where that round stood
     it (- where it did not)."""
-    starts = [r for path in glob.glob(os.path.join(logs, '*', '*.err')) for r in rounds(path)
+    starts = [r for path in glob.glob(os.path.join(logs, '*', '*.err'))
+              for r in rounds_with_times(open(path, errors='replace').read())
               if r[0] == 'front' and r[1] == 'from-roll']
     down = [r for r in starts if r[3] < below]
-    ups = ' '.join('%.2f/k%d:%s' % (r[3], r[2], '%.2f' % r[4] if r[4] is not None else '-')
+    ups = ' '.join('%.2f/k%d:%s' % (r[3], r[2], '%.2f' % r[5] if r[5] is not None else '-')
                    for r in sorted(down, key=lambda r: r[2]))
     return 'from-roll %d, head down %d stood %d [%s]' % (len(starts), len(down),
-                                                        sum(r[4] is not None for r in down), ups)
+                                                        sum(r[5] is not None for r in down), ups)
 
 
 def main():
@@ -112,6 +58,8 @@ def main():
     parser.add_argument('--below', type=float, default=-0.2, help='the up axis a head-down start is below')
     parser.add_argument('--logs', help='keep the players\' output here (default: a temporary folder)')
     args = parser.parse_args()
+    # The vorntrial processes and all they start inherit the cores.
+    os.sched_setaffinity(0, {int(c) for c in args.cores.split(',')})
     setups = []
     for text in args.setup:
         label, rest = text.split('=', 1)
@@ -132,9 +80,10 @@ def main():
                     text = gs.read_text(own) if own and os.path.exists(own) else None
                     conf = gs.trial_conf(rig, robot_type, getup, text, sub)
                     logs = os.path.join(sub, 'logs')
-                    jobs.append((label, logs, pool.submit(play, rig, conf, args.runs, player, args.cores, logs)))
+                    jobs.append((label, logs, pool.submit(gs.play, rig, conf, args.runs, VORNTRIAL, logs,
+                                                          ['--player', player], 1200)))
                 for label, logs, job in jobs:
-                    print('%s type %d %s: %s; %s' % (rig, robot_type, label, summary(job.result(), args.runs, args.first),
+                    print('%s type %d %s: %s; %s' % (rig, robot_type, label, summary(job.result(), args.first),
                                                      roll_tally(logs, args.below)), flush=True)
 
 

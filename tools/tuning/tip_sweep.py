@@ -46,18 +46,27 @@ def tip_text(hips, knees, ankles, fold_hips, fold_knees, tip_at):
             (hips, tip_at, hips, end, fold_hips, knees, tip_at, knees, end, fold_knees, ankles, tip_at, ankles, end))
 
 
-def rounds_of(err_text):
-    """The rounds of a player's output in order: (kind, front start, knees, up axis, gyro, whether the robot
-    counted as up before the next round began, the round's number since it last stood)."""
+def rounds_with_times(err_text):
+    """The rounds of a player's output in order: (kind, front start, knees, up axis, gyro, the seconds the
+    get-up took where the robot counted as up before the next round began, else None, the round's number
+    since it last stood)."""
     rounds = []
     for line in err_text.splitlines():
         found = ROUND.search(line)
         if found:
             rounds.append([found.group(2), found.group(4), int(found.group(5)), float(found.group(8)),
-                           int(found.group(9)), False, int(found.group(3))])
-        elif UP.search(line) and rounds:
-            rounds[-1][5] = True
+                           int(found.group(9)), None, int(found.group(3))])
+        else:
+            up = UP.search(line)
+            if up and rounds:
+                rounds[-1][5] = float(up.group(3))
     return rounds
+
+
+def rounds_of(err_text):
+    """As rounds_with_times, with whether the robot counted as up before the next round began in place of
+    the seconds."""
+    return [r[:5] + [r[5] is not None] + r[6:] for r in rounds_with_times(err_text)]
 
 
 def rig_conf(rig, robot_type, variant, motions, folder):

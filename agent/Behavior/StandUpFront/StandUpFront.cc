@@ -69,15 +69,12 @@ void StandUpFront::constructed() {
     d_uprightFall = JointTrajectories::readBeside(path, "uprightfall", NAN);
   }
   d_headDownMotion = addMotion("/headdownmotion");
-  if (d_headDownMotion != 0)
-    d_headDown = JointTrajectories::readBeside(
-        JointTrajectories::motionPath(getConfParam<std::string>("/headdownmotion", ""), d_behaviorTreeId),
-        "headdown", NAN);
-  d_headDownAfterRoll =
-      d_headDownMotion != 0 &&
-      JointTrajectories::readBeside(
-          JointTrajectories::motionPath(getConfParam<std::string>("/headdownmotion", ""), d_behaviorTreeId),
-          "afterroll", 0.0) != 0;
+  if (d_headDownMotion != 0) {
+    std::string const path =
+        JointTrajectories::motionPath(getConfParam<std::string>("/headdownmotion", ""), d_behaviorTreeId);
+    d_headDown = JointTrajectories::readBeside(path, "headdown", NAN);
+    d_headDownAfterRoll = JointTrajectories::readBeside(path, "afterroll", 0.0) != 0;
+  }
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {
@@ -157,6 +154,9 @@ bool StandUpFront::achieveGoal() {
 }
 
 bool StandUpFront::lyingHeadDown() {
+  // Most rounds' motions name no time: nothing to read each cycle.
+  if (std::isnan(d_roundHeadDownAt))
+    return false;
   double into = NAN;
   JointTrajectories::forEachInFirstSlot(*this,
                                         [&](JointTrajectories& motion) { into = motion.motionTime(); });
