@@ -38,6 +38,7 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, L
     placeRobot(arena, *other, -5 + settings.pairAhead, settings.pairLeft, 0, 0.0);
   placeRobot(arena, player, -5, 0, 0, 1.0);
   setPlayMode(arena, "PlayOn");
+  double const playOn = arena.scene().seconds();
   // When the other came to lie (first seen lying), in simulation seconds.
   double otherLying = -1;
   auto const watchOther = [&] {
@@ -85,10 +86,13 @@ void playGetUp(Arena& arena, TrialSettings const& settings, RunResult& result, L
   result.add("highest head", "m", highest);
   // How far it turned toward lying face down (1), as a get-up from the back or a side may.
   result.add("chest down", "", chestDown);
-  if (up)
+  if (up) {
     result.add("time", "s", standing - lying);
-  else
+    // From the game's start: a robot that stays on its knees before it lies shows here.
+    result.add("up at", "s", standing - playOn);
+  } else {
     result.notes.push_back("not up after " + std::to_string(int(s_getUpTimeLimit)) + " s");
+  }
 }
 
 } // namespace

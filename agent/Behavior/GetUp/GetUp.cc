@@ -23,6 +23,11 @@ constexpr double s_fallingRate = 1.0471975511965976;
 constexpr double s_proppedUp = 0.5;
 /// Radians a second: turning slower than this the body rests.
 constexpr double s_restingRate = 0.5235987755982988;
+/// On the knees with the torso upright: both knees folded past this (degrees) and less than
+/// s_kneelingHeight (metres) above their feet's centres. Walking, kicking and standing keep a leg
+/// with its knee well above its foot; sitting with the legs out has the knees straight.
+constexpr double s_kneelingKnees = -55;
+constexpr double s_kneelingHeight = 0.05;
 /// Seconds after a get-up last played within which a front get-up carries on from it.
 constexpr double s_carryOnTime = 1.0;
 
@@ -70,6 +75,17 @@ Eigen::Matrix3d torso() {
   return nalt::Singleton<nalt::Localizer>::getInstance().getGlobalTransformation().linear();
 }
 
+/// Whether the leg's knee is folded and down near its foot, as the torso `r` stands in the field.
+bool kneeling(Eigen::Matrix3d const& r, nalt::Types::Joint knee, nalt::Types::BodyPart foot) {
+  nalt::AgentModel const& body = nalt::SAgentModel::getInstance();
+  nalt::rf<nalt::Joint> const joint = body.getJoint(knee);
+  nalt::rf<nalt::Limb> const limb = body.getLimb(foot);
+  if (!joint || !limb || !(joint->getAngle() * 180 / M_PI < s_kneelingKnees))
+    return false;
+  Eigen::Vector3d const shin = joint->d_transform.translation() - limb->d_transform.translation();
+  return r.row(2).dot(shin) < s_kneelingHeight;
+}
+
 /// The posture as the body is now (GetUp::posture, which also notes it for the trace).
 GetUp::Posture postureNow() {
   Eigen::Matrix3d const r = torso();
@@ -81,11 +97,16 @@ GetUp::Posture postureNow() {
     return GetUp::Posture::Back;
   if (std::fabs(right) > s_flat)
     return GetUp::Posture::Side;
-  // A not-a-number orientation compares false everywhere and counts as up.
-  if (!(r(2, 2) < s_lyingUp))
+  // A not-a-number orientation compares false everywhere and counts as up. Upright on both knees
+  // the body is down too: the gait cannot stand it from there, the get-up from the knees does.
+  bool const knees = kneeling(r, nalt::Types::LLEG4, nalt::Types::LFOOT) &&
+                     kneeling(r, nalt::Types::RLEG4, nalt::Types::RFOOT);
+  if (!(r(2, 2) < s_lyingUp) && !knees)
     return GetUp::Posture::Up;
   if (!(nalt::SAgentModel::getInstance().getGyro().norm() < s_fallingRate))
     return GetUp::Posture::Falling;
+  if (!(r(2, 2) < s_lyingUp))
+    return GetUp::Posture::Front;
   if (std::fabs(right) > std::fabs(forward))
     return GetUp::Posture::Side;
   return forward < 0 ? GetUp::Posture::Front : GetUp::Posture::Back;

@@ -19,7 +19,8 @@ struct GetUp {
   /// side at once. Otherwise a torso more than 37 degrees from upright (down, as the body model
   /// counts it) lies on whichever of front, back or side points down most, once it turns slower
   /// than 60 degrees a second (before that it is Falling): every lying pose, tilted or sitting
-  /// ones too, has one get-up.
+  /// ones too, has one get-up. On both knees (each folded past 55 degrees and down within 5 cm of
+  /// its foot) a torso nearer upright lies on its front too.
   static Posture posture();
   /// Whether the body falls onto a side: its up axis points less than `up` up and its right axis at
   /// least twice as far up or down as its forward axis.

@@ -119,6 +119,61 @@ TEST_F(GetUpTest, CapableByPostureExceptBeforeKickOff) {
   }
 }
 
+// Upright on both knees (each knee folded and down near its foot) the body is down on its front:
+// the gait cannot stand it from there. A leg that stands, steps or squats keeps its knee well above
+// its foot, and straight legs stretched out in front are sitting, not kneeling.
+TEST_F(GetUpTest, KneelingUprightIsDownOnItsFront) {
+  build();
+  using P = vorn::GetUp::Posture;
+  struct Case {
+    char const* what;
+    Eigen::Matrix3d torso;
+    double left[3], right[3]; // hip pitch, knee, ankle pitch, degrees
+    double turning;           // degrees a second
+    P posture;
+  } cases[] = {
+      {"kneeling upright", Eigen::Matrix3d::Identity(), {0, -100, -45}, {0, -100, -45}, 0, P::Front},
+      {"kneeling, leaning 30 degrees back", tilted(0, 0.5), {-20, -110, -45}, {-20, -110, -45}, 0, P::Front},
+      {"kneeling, leaning 30 degrees forward", tilted(0, -0.5), {30, -95, -30}, {30, -95, -30}, 0, P::Front},
+      {"kneeling, still falling",
+       Eigen::Matrix3d::Identity(),
+       {0, -100, -45},
+       {0, -100, -45},
+       90,
+       P::Falling},
+      {"standing", Eigen::Matrix3d::Identity(), {0, 0, 0}, {0, 0, 0}, 0, P::Up},
+      {"the gait's stance", Eigen::Matrix3d::Identity(), {34, -68, 34}, {34, -68, 34}, 0, P::Up},
+      {"walking mid-step", tilted(0, -0.3), {25, -60, 30}, {50, -95, 45}, 0, P::Up},
+      {"on one foot, the other folded behind",
+       Eigen::Matrix3d::Identity(),
+       {0, 0, 0},
+       {0, -110, -45},
+       0,
+       P::Up},
+      {"squatting, feet under the hips",
+       Eigen::Matrix3d::Identity(),
+       {100, -120, 45},
+       {100, -120, 45},
+       0,
+       P::Up},
+      {"sitting, legs stretched out", Eigen::Matrix3d::Identity(), {90, 0, 0}, {90, 0, 0}, 0, P::Up},
+  };
+  double now = 4.0;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    setTorso(c.torso);
+    std::string message = "(GYR (n torso) (rt " + std::to_string(c.turning) + " 0 0))";
+    for (auto const& [side, leg] : {std::pair{"l", c.left}, std::pair{"r", c.right}})
+      for (int i = 0; i < 3; ++i)
+        message += "(HJ (n " + std::string(side) + "lj" + std::to_string(i + 3) + ") (ax " +
+                   std::to_string(leg[i]) + "))";
+    // A new cycle: the body's pose follows the joints.
+    receive(now += 0.02, "PlayOn", message);
+    EXPECT_EQ(c.posture, vorn::GetUp::posture());
+    EXPECT_EQ(c.posture == P::Front, capable("front"));
+  }
+}
+
 // The roll's motion is written for lying on the right side (right axis down) and plays mirrored on
 // the left; the side is read as the motion starts and kept while it is committed.
 TEST_F(GetUpTest, RollMirrorsItsMotionOnTheLeftSide) {
