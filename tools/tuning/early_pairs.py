@@ -46,6 +46,8 @@ def main():
     parser.add_argument('--rev', default='main', help="the revision whose motions are played against this tree's")
     parser.add_argument('--runs', type=int, default=10)
     parser.add_argument('--logs', help="keep the players' output here")
+    parser.add_argument('--swap', action='store_true', help="start this tree's set first (the pair's start can "
+                        'depend on which set starts first)')
     parser.add_argument('--vorntrial', default=os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial'))
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix='early-pairs-')
@@ -66,7 +68,7 @@ def main():
                 conf_name = fields[3] if len(fields) > 3 else trial
                 extra = ['--pair', spot] if spot != '-' else []
                 jobs = []
-                for name, getup, motions in sides[robot_type]:
+                for name, getup, motions in sides[robot_type][::-1] if args.swap else sides[robot_type]:
                     sub = os.path.join(folder, '%s-%d' % (name, len(os.listdir(folder))))
                     os.makedirs(sub)
                     conf = gs.trial_conf(conf_name, robot_type, getup, motions, sub)
@@ -75,7 +77,7 @@ def main():
                         logs = os.path.join(os.path.abspath(args.logs), 't%d-%s-%s-%s' %
                                             (robot_type, conf_name, spot.replace(',', '_'), name))
                     jobs.append(pool.submit(gs.play, conf_name, conf, args.runs, args.vorntrial, logs, extra))
-                results = [job.result() for job in jobs]
+                results = [job.result() for job in jobs][::-1] if args.swap else [job.result() for job in jobs]
                 print('%-44s main %s | branch %s' % (played, summary(results[0]), summary(results[1])), flush=True)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
