@@ -45,6 +45,10 @@ void StandUpBack::constructed() {
     for (auto [name, value] : {std::pair("stallat", &d_stallAt), std::pair("stallup", &d_stallUp),
                                std::pair("stallfrom", &d_stallFrom)})
       *value = motion.besideKeyFrames(name, NAN);
+    // A body's own motion may need the hold from straighter knees than the tree's.
+    double const bent = motion.besideKeyFrames("bentknees", NAN);
+    if (!std::isnan(bent))
+      d_bentKnees = bent;
   });
 }
 

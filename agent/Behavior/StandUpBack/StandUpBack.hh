@@ -19,12 +19,14 @@ namespace vorn {
 /// from the gait's stance, the motion holds its first pose first for the seconds it gives
 /// (JointTrajectories::holdFirstPose); where they are tucked (below "/tuckedknees"), as after a front
 /// get-up that fell back, for its tucked hold: swung straight into the sit-up from there the body does
-/// not fold over its legs. Without the parameters it never holds. After such a hold the motion
-/// "/heldmotion" names plays instead (JointTrajectories::addMotion), where the body's configuration has
-/// it as it has the slot's (both its own, or neither: a body with a back motion of its own does not take
-/// the tree's), with its own holds; within a second of a front try (GetUp::frontStart gives Again: the
-/// body came over from the front) the one "/tumbledmotion" names, where the body has it so; after any
-/// other tucked hold (a fall onto the back with the knees folded) the one "/tuckedmotion" names, likewise.
+/// not fold over its legs. Without the parameters it never holds. A "bentknees" the motion gives beside
+/// its key frames (a body's own motion, else the motion's parameters) takes the place of "/bentknees".
+/// After such a hold the motion "/heldmotion" names plays instead (JointTrajectories::addMotion), where
+/// the body's configuration has it as it has the slot's (both its own, or neither: a body with a back
+/// motion of its own does not take the tree's), with its own holds; within a second of a front try
+/// (GetUp::frontStart gives Again: the body came over from the front) the one "/tumbledmotion" names,
+/// where the body has it so; after any other tucked hold (a fall onto the back with the knees folded)
+/// the one "/tuckedmotion" names, likewise.
 ///
 /// The motion may give beside its key frames (a body's own motion, else the behaviour's parameters)
 /// "stallat", "stallup" and "stallfrom": where the torso's up axis points less than "stallup" up

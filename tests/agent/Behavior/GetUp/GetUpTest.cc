@@ -909,11 +909,16 @@ protected:
 // Where the knees are bent as the back get-up starts (their mean below the bound), the motion holds
 // its first pose for the seconds it gives, in every round, whatever the knees do meanwhile; tucked
 // knees get the tucked hold; with straight knees, no bounds, or a motion that gives no hold (a body's
-// own), it plays at once.
+// own), it plays at once. A bent bound the motion gives (-10 here) takes the place of the behaviour's.
 TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
   char const* const ownHeld =
       "<motion id=\"backmotion\"><benthold>0.5</benthold><tuckedhold>0.25</tuckedhold>"
       "<trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  char const* const ownBound =
+      "<motion id=\"backmotion\"><bentknees>-10</bentknees><benthold>0.5</benthold><tuckedhold>0.25"
+      "</tuckedhold><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  char const* const heldBound =
+      "<bentknees>-10</bentknees><benthold>0.5</benthold><tuckedhold>0.25</tuckedhold>";
   char const* const ownAtOnce =
       "<motion id=\"backmotion\"><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
   char const* const held = "<benthold>0.5</benthold><tuckedhold>0.25</tuckedhold>";
@@ -936,6 +941,11 @@ TEST_F(BentBackTest, HoldsTheFirstPoseWhereTheKneesStartBent) {
       {"tucked, the body's own motion gives no hold", true, held, ownAtOnce, -120, -120, 0},
       {"bent knees, the body's own motion holds", true, "", ownHeld, -43, -43, 0.5},
       {"tucked, the body's own motion holds", true, "", ownHeld, -120, -120, 0.25},
+      {"knees a little bent, the body's own motion's bound", true, "", ownBound, -15, -15, 0.5},
+      {"knees straighter than the body's own motion's bound", true, "", ownBound, -5, -5, 0},
+      {"knees a little bent, the tree's motion's bound", true, heldBound, "", -15, -15, 0.5},
+      {"knees a little bent, the motion's bound alone", false, heldBound, "", -15, -15, 0.5},
+      {"tucked, the motion's bound alone", false, heldBound, "", -120, -120, 0.5},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
