@@ -248,7 +248,11 @@ void IKLocusGaitGenerator::approach(Kick const& k, double a, Eigen::Vector3d con
   // Far away the agent faces where it walks, near the ball the kick's facing.
   ApproachWalk const walk{k.brakeDist, k.minSpeed, k.startTurnDist, k.endTurnDist};
   Eigen::Vector3d facing;
+  // Set off from a stand or a kick at full speed at once, robots tipped onto their front within the
+  // first steps: the approach speeds up no faster than the walk does.
+  double const rampedUp = d_speed;
   walk.toward(target, kickFacing, d_speed, facing);
+  d_speed = std::min(d_speed, rampedUp);
   // At the target there is no way to go: step on the spot. Near it the steps follow the target
   // sooner: a slowly turning direction overshot the few centimetres the kick's box allows and
   // circled round it for seconds.

@@ -11,7 +11,10 @@ Run from the repository root after building vorntrial and vornagent (build-lto/ 
       main b75:brakedist=0.75
 
 (--balls= with the equals sign when the first spot starts with a minus.) An element the player does
-not know is ignored by it: a knob of another branch needs that branch's build.
+not know is ignored by it: a knob of another branch needs that branch's build. An element named
+t3.NAME is set in type 3's own kick places (conf/motions-type3.xml) instead, t3ik.NAME in its own
+walk numbers there. player=PATH plays that player program (another build's) instead of the one
+beside vorntrial.
 
 Prints per variant, type, ball and trial: falls, runs with a fall, kick distance min / median / max,
 kicks within 15 degrees of the aim, runs the server did not finish. --trial kick plays the kick trial
@@ -40,6 +43,11 @@ def variant(text):
     return name, sets
 
 
+def player_of(sets):
+    # player=PATH: that player program instead of the one beside vorntrial (another build's).
+    return sets.pop('player', None)
+
+
 def make_conf(base, name, sets):
     folder = os.path.join(base, name, 'conf')
     if os.path.exists(folder):
@@ -51,6 +59,8 @@ def make_conf(base, name, sets):
     def edit(kick):
         body = kick.group(0)
         for key, value in sets.items():
+            if key.startswith('t3'):
+                continue
             if re.search(r'<%s>[^<]*</%s>' % (key, key), body):
                 body = re.sub(r'<%s>[^<]*</%s>' % (key, key), '<%s>%s</%s>' % (key, value, key), body)
             else:
@@ -61,12 +71,36 @@ def make_conf(base, name, sets):
     if n != 2:
         sys.exit('%s: expected two kicks in kicks.xml, found %d' % (name, n))
     open(path, 'w').write(text)
+    # t3.KEY: the same element in type 3's own kick places (motions-type3.xml), which stand over
+    # kicks.xml; t3ik.KEY: an element of type 3's own walk numbers there.
+    for prefix, motions, count in (('t3.', r'forward-(?:left|right)', 2), ('t3ik.', r'ik', 1)):
+        own = {k[len(prefix):]: v for k, v in sets.items() if k.startswith(prefix)}
+        if not own:
+            continue
+        path = os.path.join(folder, 'motions-type3.xml')
+        text = open(path).read()
+
+        def edit3(motion):
+            body = motion.group(0)
+            for key, value in own.items():
+                if re.search(r'<%s>[^<]*</%s>' % (key, key), body):
+                    body = re.sub(r'<%s>[^<]*</%s>' % (key, key), '<%s>%s</%s>' % (key, value, key), body)
+                else:
+                    body = body.replace('</motion>', '<%s>%s</%s></motion>' % (key, value, key))
+            return body
+
+        text, n = re.subn(r'<motion id="%s">.*?</motion>' % motions, edit3, text, flags=re.S)
+        if n != count:
+            sys.exit('%s: expected %d %s motions in motions-type3.xml, found %d' % (name, count, prefix, n))
+        open(path, 'w').write(text)
     return folder
 
 
-def play(args, conf, robot_type, ball, runs, csv_path):
+def play(args, conf, robot_type, ball, runs, csv_path, player=None):
     cmd = [args.vorntrial, '-n', str(runs), '--type', str(robot_type), '--csv', csv_path,
            '--conf', os.path.join(conf, 'trials', args.conf_name + '.xml')]
+    if player:
+        cmd += ['--player', player]
     if args.trial == 'kick-back':
         cmd += ['--ball', ball]
     cmd.append(args.trial_name)
@@ -105,6 +139,7 @@ def main():
     args.trial_name = 'kick'
     args.conf_name = 'kick-back' if args.trial == 'kick-back' else 'kick'
     variants = [variant(v) for v in args.variants]
+    players = {name: player_of(sets) for name, sets in variants}
     confs = {name: make_conf(args.out, name, sets) for name, sets in variants}
     balls = args.balls.split(';') if args.trial == 'kick-back' else ['-']
     jobs = []
@@ -118,7 +153,7 @@ def main():
         for name, robot_type, ball, runs, first in jobs:
             csv_path = os.path.join(args.out, name, 'type%d-%s-%s-%d.csv' % (robot_type, args.trial,
                                                                             ball.replace(',', '_'), first))
-            futures[pool.submit(play, args, confs[name], robot_type, ball, runs, csv_path)] = (
+            futures[pool.submit(play, args, confs[name], robot_type, ball, runs, csv_path, players[name])] = (
                 name, robot_type, ball, runs)
         for future in concurrent.futures.as_completed(futures):
             name, robot_type, ball, runs = futures[future]

@@ -74,14 +74,40 @@ TEST_F(IKLocusKick, StraightBehindTheBallTheApproachKeepsToTheFootItWentFor) {
 }
 
 TEST_F(IKLocusKick, TheApproachBrakesNearTheKickPosition) {
-  // A right-foot kick whose box nothing reaches: the gait keeps approaching.
-  kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"));
+  // A right-foot kick whose box nothing reaches: the gait keeps approaching. Up to speed within the
+  // first half cycle.
+  kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"), "<startuptime>0.1</startuptime>");
   IKLocusGaitGenerator gait("g");
   scene.ballLocal(0, 0.4); // the kick position 0.25 m ahead
   ASSERT_TRUE(scene.untilPlanned(gait, forward, 1));
   EXPECT_NEAR(0.4 + 0.6 * 0.5, gait.getSpeed(), 1e-9);
   EXPECT_TRUE(gait.getStep().direction.isApprox(Eigen::Vector3d(0, 1, 0), 1e-9));
   EXPECT_NEAR(0, gait.getStep().turn, 1e-12);
+}
+
+TEST_F(IKLocusKick, FromAStandTheApproachSpeedsUpNoFasterThanTheWalk) {
+  // Half cycles of 0.2 s: after each the walk has ramped up by 0.2 over a startup of 1 s, but the
+  // approach walks no faster than its brake allows.
+  struct Case {
+    double ballY;
+    double speeds[4];
+  } const cases[] = {
+      {2.0, {0.2, 0.4, 0.6, 0.8}},
+      // The kick position 0.25 m ahead: braked to 0.7 once ramped up that far.
+      {0.4, {0.2, 0.4, 0.6, 0.7}},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.ballY);
+    kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6"),
+          "<period>0.4</period><startuptime>1</startuptime>");
+    IKLocusGaitGenerator gait("g");
+    scene.ballLocal(0, c.ballY);
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(scene.untilPlanned(gait, forward, (i + 1) % 2));
+      EXPECT_NEAR(c.speeds[i], gait.getSpeed(), 0.03) << i;
+    }
+    scene.cycle(1);
+  }
 }
 
 TEST_F(IKLocusKick, NearTheKickPositionTheStepsFollowTheTargetWithTheKicksOwnGain) {
@@ -127,7 +153,9 @@ TEST_F(IKLocusKick, NearTheKickPositionTheStepCatchesUpSideways) {
       // Beyond the brake distance the walk's own step.
       {"<sidecatchup>0.5</sidecatchup>", 0.6, walks, walks},
   };
-  std::string const gait = "<sidewidth>0.04</sidewidth><ellipseheight>0.05</ellipseheight>";
+  // Up to speed within the first half cycle.
+  std::string const gait =
+      "<sidewidth>0.04</sidewidth><ellipseheight>0.05</ellipseheight><startuptime>0.1</startuptime>";
   auto planned = [&](std::string const& more, double ballX) {
     kicks(GaitScene::kick("r", "right", "0 1", "0 -0.15", "5 5", "6 6", more), gait);
     IKLocusGaitGenerator gait("g");
