@@ -278,6 +278,34 @@ def play(trial, conf, runs, vorntrial, logs=None, extra=(), timeout=600):
 STILL = ({14: [[0.0, -90.0, 0.25]]}, 1.0)
 
 
+def setups_of(texts):
+    """Setups LABEL=PLAYER[,GETUP[,MOTIONS]] as (label, player, getup, motions); an empty GETUP: this tree's,
+    no MOTIONS: the body's own of this tree."""
+    setups = []
+    for text in texts:
+        label, rest = text.split('=', 1)
+        parts = rest.split(',')
+        getup = os.path.abspath(parts[1]) if len(parts) > 1 and parts[1] else os.path.join(CONF, 'getup.xml')
+        motions = os.path.abspath(parts[2]) if len(parts) > 2 else None
+        setups.append((label, os.path.abspath(parts[0]), getup, motions))
+    return setups
+
+
+def play_setups(pool, folder, rig, robot_type, setups, runs, vorntrial, tag=''):
+    """Starts `runs` runs of the rig for every setup on the pool; (label, logs folder, future of play's
+    result) each."""
+    jobs = []
+    for label, player, getup, motions in setups:
+        sub = os.path.join(folder, '%s-t%d-%s%s' % (rig, robot_type, label, tag))
+        os.makedirs(sub, exist_ok=True)
+        own = motions or (motions_path(robot_type) if robot_type > 0 else None)
+        text = read_text(own) if own and os.path.exists(own) else None
+        conf = trial_conf(rig, robot_type, getup, text, sub)
+        logs = os.path.join(sub, 'logs')
+        jobs.append((label, logs, pool.submit(play, rig, conf, runs, vorntrial, logs, ['--player', player], 1200)))
+    return jobs
+
+
 def evaluate(motion, candidate, own, trial, types, runs, vorntrial, pool, rest=None, walk=False, hold=()):
     """Plays the trial on every type with the shipped motions, the candidate (joints, end) in place of
     the motion where each type takes it from: its own in conf/motions-type<N>.xml (`own` makes one for

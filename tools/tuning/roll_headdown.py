@@ -60,28 +60,12 @@ def main():
     args = parser.parse_args()
     # The vorntrial processes and all they start inherit the cores.
     os.sched_setaffinity(0, {int(c) for c in args.cores.split(',')})
-    setups = []
-    for text in args.setup:
-        label, rest = text.split('=', 1)
-        parts = rest.split(',')
-        player = os.path.abspath(parts[0])
-        getup = os.path.abspath(parts[1]) if len(parts) > 1 and parts[1] else os.path.join(gs.CONF, 'getup.xml')
-        motions = os.path.abspath(parts[2]) if len(parts) > 2 else None
-        setups.append((label, player, getup, motions))
+    setups = gs.setups_of(args.setup)
     folder = os.path.abspath(args.logs) if args.logs else tempfile.mkdtemp(prefix='roll-headdown-')
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         for robot_type in [int(t) for t in args.types.split(',')]:
             for rig in args.rigs.split(','):
-                jobs = []
-                for label, player, getup, motions in setups:
-                    sub = os.path.join(folder, '%s-t%d-%s' % (rig, robot_type, label))
-                    os.makedirs(sub, exist_ok=True)
-                    own = motions or (gs.motions_path(robot_type) if robot_type > 0 else None)
-                    text = gs.read_text(own) if own and os.path.exists(own) else None
-                    conf = gs.trial_conf(rig, robot_type, getup, text, sub)
-                    logs = os.path.join(sub, 'logs')
-                    jobs.append((label, logs, pool.submit(gs.play, rig, conf, args.runs, VORNTRIAL, logs,
-                                                          ['--player', player], 1200)))
+                jobs = gs.play_setups(pool, folder, rig, robot_type, setups, args.runs, VORNTRIAL)
                 for label, logs, job in jobs:
                     print('%s type %d %s: %s; %s' % (rig, robot_type, label, summary(job.result(), args.first),
                                                      roll_tally(logs, args.below)), flush=True)
