@@ -54,16 +54,10 @@ def tally(rounds, bent, start='from-roll'):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--setup', action='append', required=True, help='LABEL=PLAYER[,GETUP[,MOTIONS]]')
-    parser.add_argument('--types', default='3', help='comma-separated robot types')
-    parser.add_argument('--rigs', required=True, help='comma-separated configurations of conf/trials')
-    parser.add_argument('--runs', type=int, default=10)
+    gs.setup_arguments(parser, '3')
     parser.add_argument('--sets', type=int, default=1)
-    parser.add_argument('--cores', default='4,5')
-    parser.add_argument('--first', type=float, default=3.0)
     parser.add_argument('--bent', type=float, default=-20, help='knees (degrees) a bent start is below')
     parser.add_argument('--start', default='from-roll', help='the back rounds tallied: their front start, or any')
-    parser.add_argument('--logs', help='keep the players\' output here (default: a temporary folder)')
     args = parser.parse_args()
     # The vorntrial processes and all they start inherit the cores.
     os.sched_setaffinity(0, {int(c) for c in args.cores.split(',')})

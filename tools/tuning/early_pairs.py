@@ -15,13 +15,13 @@ import argparse
 import concurrent.futures
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
+from paired_trial import up_summary  # noqa: E402
 
 
 def at_revision(rev, path):
@@ -32,11 +32,7 @@ def at_revision(rev, path):
 
 
 def summary(runs):
-    started = [r for r in runs if r[2] != 'no result']
-    times = sorted(r[1] for r in started if r[0] and r[1] is not None)
-    text = '%d/%d' % (len(times), len(started))
-    if times:
-        text += ', %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
+    text, _, times = up_summary(runs)
     return text + ', %d within 5 s, %d first' % (sum(t <= 5 for t in times), sum(t < 3 for t in times))
 
 

@@ -6,13 +6,10 @@ another without being up, with its start, the seconds to the next round and that
 """
 import glob
 import os
-import re
 import sys
 
-ROUND = re.compile(r"\(GetUp\) [\d.]+ s game ([\d.]+) s (front|back|side) round (\d+),.*front start (\S+), "
-                   r"knees (-?\d+) deg, axes up: right (-?[\d.]+) forward (-?[\d.]+) up (-?[\d.]+), gyro (\d+)")
-UP = re.compile(r"\(GetUp\) [\d.]+ s game ([\d.]+) s up after")
-
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tip_sweep import ROUND, UP  # noqa: E402
 
 def main():
     for top in sys.argv[1:]:

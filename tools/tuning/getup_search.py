@@ -278,6 +278,17 @@ def play(trial, conf, runs, vorntrial, logs=None, extra=(), timeout=600):
 STILL = ({14: [[0.0, -90.0, 0.25]]}, 1.0)
 
 
+def setup_arguments(parser, types):
+    """The options of the scripts that play setups side by side (setups_of, play_setups)."""
+    parser.add_argument('--setup', action='append', required=True, help='LABEL=PLAYER[,GETUP[,MOTIONS]]')
+    parser.add_argument('--types', default=types, help='comma-separated robot types')
+    parser.add_argument('--rigs', required=True, help='comma-separated configurations of conf/trials')
+    parser.add_argument('--runs', type=int, default=10)
+    parser.add_argument('--cores', default='4,5')
+    parser.add_argument('--first', type=float, default=3.0)
+    parser.add_argument('--logs', help='keep the players\' output here (default: a temporary folder)')
+
+
 def setups_of(texts):
     """Setups LABEL=PLAYER[,GETUP[,MOTIONS]] as (label, player, getup, motions); an empty GETUP: this tree's,
     no MOTIONS: the body's own of this tree."""

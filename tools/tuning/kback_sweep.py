@@ -48,51 +48,43 @@ def player_of(sets):
     return sets.pop('player', None)
 
 
+def set_elements(path, pattern, closing, added, values, count, name, what):
+    """Sets each element of `values` in every match of `pattern` in the file at `path`, or adds it (as
+    `added` formats it) before the match's `closing` tag; exits unless there are `count` matches."""
+    text = open(path).read()
+
+    def edit(found):
+        body = found.group(0)
+        for key, value in values.items():
+            element = r'<%s>[^<]*</%s>' % (key, key)
+            written = '<%s>%s</%s>' % (key, value, key)
+            if re.search(element, body):
+                body = re.sub(element, written, body)
+            else:
+                body = body.replace(closing, added % written + closing)
+        return body
+
+    text, n = re.subn(pattern, edit, text, flags=re.S)
+    if n != count:
+        sys.exit('%s: expected %s, found %d' % (name, what, n))
+    open(path, 'w').write(text)
+
+
 def make_conf(base, name, sets):
     folder = os.path.join(base, name, 'conf')
     if os.path.exists(folder):
         shutil.rmtree(folder)
     shutil.copytree(os.path.join(ROOT, 'conf'), folder)
-    path = os.path.join(folder, 'kicks.xml')
-    text = open(path).read()
-
-    def edit(kick):
-        body = kick.group(0)
-        for key, value in sets.items():
-            if key.startswith('t3'):
-                continue
-            if re.search(r'<%s>[^<]*</%s>' % (key, key), body):
-                body = re.sub(r'<%s>[^<]*</%s>' % (key, key), '<%s>%s</%s>' % (key, value, key), body)
-            else:
-                body = body.replace('</kick>', '  <%s>%s</%s>\n  </kick>' % (key, value, key))
-        return body
-
-    text, n = re.subn(r'<kick id=.*?</kick>', edit, text, flags=re.S)
-    if n != 2:
-        sys.exit('%s: expected two kicks in kicks.xml, found %d' % (name, n))
-    open(path, 'w').write(text)
+    set_elements(os.path.join(folder, 'kicks.xml'), r'<kick id=.*?</kick>', '</kick>', '  %s\n  ',
+                 {k: v for k, v in sets.items() if not k.startswith('t3')}, 2, name, 'two kicks in kicks.xml')
     # t3.KEY: the same element in type 3's own kick places (motions-type3.xml), which stand over
     # kicks.xml; t3ik.KEY: an element of type 3's own walk numbers there.
     for prefix, motions, count in (('t3.', r'forward-(?:left|right)', 2), ('t3ik.', r'ik', 1)):
         own = {k[len(prefix):]: v for k, v in sets.items() if k.startswith(prefix)}
-        if not own:
-            continue
-        path = os.path.join(folder, 'motions-type3.xml')
-        text = open(path).read()
-
-        def edit3(motion):
-            body = motion.group(0)
-            for key, value in own.items():
-                if re.search(r'<%s>[^<]*</%s>' % (key, key), body):
-                    body = re.sub(r'<%s>[^<]*</%s>' % (key, key), '<%s>%s</%s>' % (key, value, key), body)
-                else:
-                    body = body.replace('</motion>', '<%s>%s</%s></motion>' % (key, value, key))
-            return body
-
-        text, n = re.subn(r'<motion id="%s">.*?</motion>' % motions, edit3, text, flags=re.S)
-        if n != count:
-            sys.exit('%s: expected %d %s motions in motions-type3.xml, found %d' % (name, count, prefix, n))
-        open(path, 'w').write(text)
+        if own:
+            set_elements(os.path.join(folder, 'motions-type3.xml'), r'<motion id="%s">.*?</motion>' % motions,
+                         '</motion>', '%s', own, count, name,
+                         '%d %s motions in motions-type3.xml' % (count, prefix))
     return folder
 
 

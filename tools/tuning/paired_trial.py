@@ -28,12 +28,19 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import getup_search as gs  # noqa: E402
 
 
-def summary(runs, first):
+def up_summary(runs):
+    """'up/started, min / median / max s' of the runs (min / median / max of those up), the runs that
+    started and the sorted seconds of those up."""
     started = [r for r in runs if r[2] != 'no result']
     times = sorted(r[1] for r in started if r[0] and r[1] is not None)
     text = '%d/%d' % (len(times), len(started))
     if times:
         text += ', %.2f / %.2f / %.2f s' % (times[0], statistics.median(times), times[-1])
+    return text, started, times
+
+
+def summary(runs, first):
+    text, started, times = up_summary(runs)
     text += ' (%d first)' % sum(t <= first for t in times)
     if len(started) < len(runs):
         text += ', %d not started' % (len(runs) - len(started))

@@ -49,14 +49,8 @@ def roll_tally(logs, below):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--setup', action='append', required=True, help='LABEL=PLAYER[,GETUP[,MOTIONS]]')
-    parser.add_argument('--types', default='0', help='comma-separated robot types')
-    parser.add_argument('--rigs', required=True, help='comma-separated configurations of conf/trials')
-    parser.add_argument('--runs', type=int, default=10)
-    parser.add_argument('--cores', default='4,5')
-    parser.add_argument('--first', type=float, default=3.0)
+    gs.setup_arguments(parser, '0')
     parser.add_argument('--below', type=float, default=-0.2, help='the up axis a head-down start is below')
-    parser.add_argument('--logs', help='keep the players\' output here (default: a temporary folder)')
     args = parser.parse_args()
     # The vorntrial processes and all they start inherit the cores.
     os.sched_setaffinity(0, {int(c) for c in args.cores.split(',')})

@@ -79,8 +79,10 @@ Eigen::Matrix3d torso() {
 bool kneeling(Eigen::Matrix3d const& r, nalt::Types::Joint knee, nalt::Types::BodyPart foot) {
   nalt::AgentModel const& body = nalt::SAgentModel::getInstance();
   nalt::rf<nalt::Joint> const joint = body.getJoint(knee);
+  if (!joint || !(joint->getAngle() * 180 / M_PI < s_kneelingKnees))
+    return false;
   nalt::rf<nalt::Limb> const limb = body.getLimb(foot);
-  if (!joint || !limb || !(joint->getAngle() * 180 / M_PI < s_kneelingKnees))
+  if (!limb)
     return false;
   Eigen::Vector3d const shin = joint->d_transform.translation() - limb->d_transform.translation();
   return r.row(2).dot(shin) < s_kneelingHeight;
@@ -99,13 +101,13 @@ GetUp::Posture postureNow() {
     return GetUp::Posture::Side;
   // A not-a-number orientation compares false everywhere and counts as up. Upright on both knees
   // the body is down too: the gait cannot stand it from there, the get-up from the knees does.
-  bool const knees = kneeling(r, nalt::Types::LLEG4, nalt::Types::LFOOT) &&
-                     kneeling(r, nalt::Types::RLEG4, nalt::Types::RFOOT);
-  if (!(r(2, 2) < s_lyingUp) && !knees)
+  bool const upright = !(r(2, 2) < s_lyingUp);
+  if (upright && !(kneeling(r, nalt::Types::LLEG4, nalt::Types::LFOOT) &&
+                   kneeling(r, nalt::Types::RLEG4, nalt::Types::RFOOT)))
     return GetUp::Posture::Up;
-  if (!(nalt::SAgentModel::getInstance().getGyro().norm() < s_fallingRate))
+  if (!(GetUp::turnRate() < s_fallingRate))
     return GetUp::Posture::Falling;
-  if (!(r(2, 2) < s_lyingUp))
+  if (upright)
     return GetUp::Posture::Front;
   if (std::fabs(right) > std::fabs(forward))
     return GetUp::Posture::Side;
@@ -126,7 +128,7 @@ GetUp::Posture GetUp::posture() {
     double const up = upAxisUp();
     s_falling.upLow = std::fmin(s_falling.upLow, up);
     s_falling.upHigh = std::fmax(s_falling.upHigh, up);
-    s_falling.slowest = std::fmin(s_falling.slowest, nalt::SAgentModel::getInstance().getGyro().norm());
+    s_falling.slowest = std::fmin(s_falling.slowest, turnRate());
   }
   s_countedAt = now();
   s_up = posture == Posture::Up;
@@ -154,7 +156,7 @@ bool GetUp::restingOnFront() {
   Eigen::Matrix3d const r = torso();
   if (r(2, 1) < -s_flat)
     return true;
-  return r(2, 2) < s_proppedUp && nalt::SAgentModel::getInstance().getGyro().norm() < s_restingRate;
+  return r(2, 2) < s_proppedUp && turnRate() < s_restingRate;
 }
 
 double GetUp::turnRate() {
@@ -218,8 +220,8 @@ void GetUp::playing(Posture getUp, nalt::Behavior const& standUp) {
         "s\n",
         at, nalt::SWorldModel::getInstance().getGameTime(), names[static_cast<int>(getUp)], s_rounds,
         at - s_downAt, at - s_firstRoundAt, starts[static_cast<int>(frontStart())], knees, r(2, 0), r(2, 1),
-        r(2, 2), nalt::SAgentModel::getInstance().getGyro().norm() * 180 / M_PI, s_falling.seconds,
-        s_falling.upLow, s_falling.upHigh, s_falling.slowest * 180 / M_PI, s_lowestForward, s_lowestAt);
+        r(2, 2), turnRate() * 180 / M_PI, s_falling.seconds, s_falling.upLow, s_falling.upHigh,
+        s_falling.slowest * 180 / M_PI, s_lowestForward, s_lowestAt);
     s_falling = {};
     s_lowestForward = NAN;
     s_roundAt = at;
