@@ -10,14 +10,15 @@
 # Runs n = 10 (RUNS=N to change) under taskset -c 2,3 (CORES=LIST to change); the build in build-lto/.
 # MOTIONS=FILE plays FILE as the robot type's own motions instead of conf/motions-type<N>.xml (a
 # variant, or a copy of main's, so both sides of a comparison are made the same way). SUMMARY=1 only
-# prints the summary of sets played before.
+# prints the summary of sets played before. PLAYER=PATH plays that vornagent (another build, say main's)
+# instead of the one beside vorntrial.
 set -euo pipefail
 [ $# -lt 2 ] || [ "${1:-}" = --help ] && { sed -n '2,/^set /s/^# \?//p' "$0"; [ "${1:-}" = --help ]; exit; }
 cd "$(dirname "$0")/../.."
 logs=$1
 shift
 mkdir -p "$logs"
-export RUNS=${RUNS:-10} CORES=${CORES:-2,3} LOGS=$logs
+export RUNS=${RUNS:-10} CORES=${CORES:-2,3} LOGS=$logs PLAYER=${PLAYER:-}
 
 label() { # TYPE TRIAL SPOT [CONF]
   echo "t$1-$2-${3/,/_}${4:+-$4}"
@@ -27,6 +28,7 @@ play() { # TYPE TRIAL SPOT [CONF]
   local name args=(-n "$RUNS") conf=${4:-}
   name=$(label "$@")
   [ "$3" != - ] && args+=(--pair "$3")
+  [ -n "${PLAYER:-}" ] && args+=(--player "$PLAYER")
   if [ -n "${MOTIONS:-}" ]; then
     mkdir -p "$LOGS/conf-$name"
     args+=(--conf "$(python3 -c 'import sys; sys.path.insert(0, "tools/tuning"); import getup_search as gs
