@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The back get-up's fold and what followed it, in vorntrial logs (--logs) of the measured player: per
-back round whether the fold handed over to a front round ("over"), sat back into another back round
-("sat back": the games' b1:from-back), or the robot stood from it; per front round from the fold
+back round whether the fold handed over to a front round ("over"), or another round followed ("again";
+"after the fold" where the chest had come down past forward axis -0.5: the games' b1:from-back), or
+the robot stood from it; per front round from the fold
 whether it stood ("up") or another round followed ("failed"), with the seconds to that round.
 
   tools/tuning/t3fold_chain.py LOGDIR ...   # folders holding the runs' folders (getup-back-1, ...)
@@ -47,7 +48,9 @@ def main():
                     elif b[2] == 'front':
                         counts['back: over'] += 1
                     else:
-                        counts['back: %s again' % b[2]] += 1
+                        # Came over the hips (the chest well down) and still no front round: sat back.
+                        folded = b[5] is not None and b[5][0] < -0.5
+                        counts['back: %s again%s' % (b[2], ' after the fold' if folded else '')] += 1
                         notes.append('%s back k%d -> %s %s k%d after %.2f s, lowest forward %s' %
                                      (os.path.basename(run), a[4], b[2], b[3], b[4], b[1] - a[1], b[5]))
                 elif a[2] == 'front' and a[3] == 'from-back':
