@@ -2,7 +2,6 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
-#include "StepTime/StepTime.hh"
 #include "Util/Util.hh"
 
 #include <cmath>
@@ -100,7 +99,7 @@ void StandUpFront::update() {
 bool StandUpFront::achieveGoal() {
   // A try that has left the body lying head down and still would only finish its stand over it: the
   // next round, the motion for lying head down, starts at once instead.
-  if (d_curStep >= 0 && (lyingHeadDown() || kneelTryFailed()))
+  if (d_curStep >= 0 && lyingHeadDown())
     reset();
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's,
@@ -148,24 +147,10 @@ bool StandUpFront::achieveGoal() {
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
     auto const at = d_headDownAt.find(number);
     d_roundHeadDownAt = at != d_headDownAt.end() ? at->second : NAN;
-    d_roundKneel = number != 0 && number == d_kneelMotion;
     d_lyingStillSince = NAN;
   }
   GetUp::playing(GetUp::Posture::Front, *this);
   return Behavior::achieveGoal();
-}
-
-bool StandUpFront::kneelTryFailed() {
-  // Replayed, the motion from the knees starts from the flat front it left, where it fails alike
-  // (games: two or three tries, 8-15 s down); a new round picks the motion for the body as it lies.
-  if (!d_roundKneel || GetUp::posture() != GetUp::Posture::Front)
-    return false;
-  bool over = false;
-  JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
-    double const end = motion.getEndTime();
-    over = end > 0 && secondsInStep(motion) >= end;
-  });
-  return over;
 }
 
 bool StandUpFront::lyingHeadDown() {

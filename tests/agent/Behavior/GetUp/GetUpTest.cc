@@ -844,41 +844,6 @@ TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
   }
 }
 
-// A try of the motion from the knees that has played through (2 s here) with the body still face down
-// ends its round: the next one picks its motion for the knees as they are now (straighter than
-// foldedknees: the slot's). Another motion plays on into its second round.
-TEST_F(FrontStartTest, FailedTryFromTheKneesEndsItsRound) {
-  struct Case {
-    char const* what;
-    double startKnees; // degrees, as the get-up starts
-    double knees;      // degrees, from half a second into the round on
-    Moves moves;       // half a second into the second round
-  } const cases[] = {
-      {"through, face down, the knees straighter", -85, -10, Own},
-      {"through, face down, the knees still folded", -85, -85, Kneel},
-      {"the motion after a fall, through", -10, -10, Fall},
-  };
-  double base = 22000;
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.what);
-    base += 100;
-    start("fall kneel", "<bentknees>-20</bentknees>", "<foldedknees>-30</foldedknees>");
-    nalt::rf<nalt::Behavior> win = build();
-    setTorso(lying(-1));
-    receive(base, "PlayOn", kneeAngles(c.startKnees));
-    decide(win);
-    ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
-    std::array<double, nalt::Types::NJOINTS> speeds{};
-    for (double after : {0.5, 1.0, 1.5, 2.02, 2.52}) {
-      receive(base + after, "PlayOn", kneeAngles(c.knees));
-      speeds = decide(win);
-      ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
-    }
-    expectOnlyMoves(speeds, c.moves);
-    TearDown();
-  }
-}
-
 // The back get-up's fold from a round that began with the knees tucked (below the back get-up's bound),
 // as after a fall onto the back with them folded, plays the body's motion after a tucked fold; a round
 // that began with them bent or straight, a body without that motion, a fall and a try again keep theirs.
