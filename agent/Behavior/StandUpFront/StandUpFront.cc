@@ -161,7 +161,7 @@ bool StandUpFront::achieveGoal() {
 
 bool StandUpFront::kneelTryFailed() {
   // Replayed within its round the motion from the knees fails from the flat front it left (the rig
-  // getup-front-kneel-forward.xml: two or three tries, 8-13 s down, as in games); played in a round of
+  // getup-front-kneel-forward.xml: two or three tries, 8-22 s down, as in games); played in a round of
   // its own it stands the body. Once: a replay that fails plays on as any round does.
   if (!d_roundKneel || d_kneelReplay || GetUp::posture() != GetUp::Posture::Front)
     return false;
