@@ -2,6 +2,7 @@
 
 #include "Behavior/GetUp/GetUp.hh"
 #include "Behavior/JointTrajectories/JointTrajectories.hh"
+#include "StepTime/StepTime.hh"
 #include "Util/Util.hh"
 
 #include <cmath>
@@ -101,6 +102,9 @@ bool StandUpFront::achieveGoal() {
   // next round, the motion for lying head down, starts at once instead.
   if (d_curStep >= 0 && lyingHeadDown())
     reset();
+  bool const kneelFailed = d_curStep >= 0 && kneelTryFailed();
+  if (kneelFailed)
+    reset();
   // Not started since the last reset: a get-up begins. The motion after a fall rides on the fall's
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's,
   // unless the knees were folded.
@@ -128,9 +132,9 @@ bool StandUpFront::achieveGoal() {
     // from the gait's stance) may fail with the others; the one from the knees stands it.
     bool const rollKneeling = start == GetUp::FrontStart::FromRoll &&
                               (GetUp::rollKnees() < d_rolledKnees || knees < d_rollBentKnees);
-    bool const kneeling = ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
-                          rollKneeling ||
-                          (start == GetUp::FrontStart::Fall && GetUp::upAxisUp() > d_uprightFall);
+    bool const kneeling =
+        kneelFailed || ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
+        rollKneeling || (start == GetUp::FrontStart::Fall && GetUp::upAxisUp() > d_uprightFall);
     // A fold from tucked knees comes over further than one from straighter legs.
     std::size_t const fold =
         GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;
@@ -147,10 +151,26 @@ bool StandUpFront::achieveGoal() {
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
     auto const at = d_headDownAt.find(number);
     d_roundHeadDownAt = at != d_headDownAt.end() ? at->second : NAN;
+    d_roundKneel = number != 0 && number == d_kneelMotion;
+    d_kneelReplay = kneelFailed;
     d_lyingStillSince = NAN;
   }
   GetUp::playing(GetUp::Posture::Front, *this);
   return Behavior::achieveGoal();
+}
+
+bool StandUpFront::kneelTryFailed() {
+  // Replayed within its round the motion from the knees fails from the flat front it left (the rig
+  // getup-front-kneel-forward.xml: two or three tries, 8-22 s down, as in games); played in a round of
+  // its own it stands the body. Once: a replay that fails plays on as any round does.
+  if (!d_roundKneel || d_kneelReplay || GetUp::posture() != GetUp::Posture::Front)
+    return false;
+  bool over = false;
+  JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
+    double const end = motion.getEndTime();
+    over = end > 0 && secondsInStep(motion) >= end;
+  });
+  return over;
 }
 
 bool StandUpFront::lyingHeadDown() {

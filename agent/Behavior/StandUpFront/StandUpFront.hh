@@ -86,6 +86,9 @@ private:
   /// Whether this round's motion has played past its "headdownat" and the body has lain head down and
   /// still for "/stillfor" seconds.
   bool lyingHeadDown();
+  /// Whether this round's motion from the knees, not itself a replay, has played through once with the
+  /// body still face down.
+  bool kneelTryFailed();
 
   /// The numbers the slot's motion gave the motions after a fall and after the back get-up's fold;
   /// 0: none, its own motion serves that start.
@@ -123,6 +126,9 @@ private:
   /// head down and still ends the round, and the playing round's.
   std::map<std::size_t, double> d_headDownAt;
   double d_roundHeadDownAt = NAN;
+  /// Whether the playing round plays the motion from the knees, and whether it replays a failed try.
+  bool d_roundKneel = false;
+  bool d_kneelReplay = false;
   /// Below this turn rate, radians a second, the body lies still; for how long, seconds; and since when
   /// it has (not a number: not lying so).
   double d_stillRate = 0;

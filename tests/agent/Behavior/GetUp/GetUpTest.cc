@@ -4,6 +4,7 @@
 #include "Behavior/StandUpBack/StandUpBack.hh"
 #include "Behavior/StandUpFront/StandUpFront.hh"
 #include "BehaviorTree/BehaviorTree.hh"
+#include "StepTime/StepTime.hh"
 #include "support/JointTree.hh"
 #include "support/TestData.hh"
 
@@ -840,6 +841,44 @@ TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
       ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
     }
     expectOnlyMoves(speeds, c.moves);
+    TearDown();
+  }
+}
+
+// A try of the motion from the knees that has played through (2 s here) with the body still face down
+// plays again in a round of its own, whatever the knees now; a replay that fails too, and another
+// motion, play on within their round.
+TEST_F(FrontStartTest, FailedTryFromTheKneesPlaysAgainInARoundOfItsOwn) {
+  struct Case {
+    char const* what;
+    double startKnees; // degrees, as the get-up starts; -10 from half a second in
+    double at;         // seconds after the start, when the motion playing is looked at
+    Moves moves;
+    double inRound; // seconds into the front get-up's round then
+  } const cases[] = {
+      {"through once", -85, 2.52, Kneel, 0.5},
+      {"the replay through too", -85, 4.54, Kneel, 2.52},
+      {"the motion after a fall, through", -10, 2.52, Fall, 2.52},
+  };
+  double base = 22000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start("fall kneel", "<bentknees>-20</bentknees>", "<foldedknees>-30</foldedknees>");
+    nalt::rf<nalt::Behavior> win = build();
+    setTorso(lying(-1));
+    receive(base, "PlayOn", kneeAngles(c.startKnees));
+    decide(win);
+    std::array<double, nalt::Types::NJOINTS> speeds{};
+    for (double after : {0.5, 1.0, 1.5, 2.02, 2.52, 3.0, 3.5, 4.04, 4.54}) {
+      if (after > c.at)
+        break;
+      receive(base + after, "PlayOn", kneeAngles(-10));
+      speeds = decide(win);
+      ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
+    }
+    expectOnlyMoves(speeds, c.moves);
+    EXPECT_NEAR(c.inRound, vorn::secondsInStep(*win->d_lastChosen.at(0)), 0.05);
     TearDown();
   }
 }
