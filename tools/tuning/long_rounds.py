@@ -10,11 +10,10 @@ front round longer than its motion means the motion played again without a new c
 import argparse
 import glob
 import os
-import re
+import sys
 
-ROUND = re.compile(r"\(GetUp\) ([\d.]+) s game [\d.]+ s (front|back|side) round (\d+).*front start (\S+), "
-                   r"knees (-?\d+).*axes up: right ([-\d.]+) forward ([-\d.]+) up ([-\d.]+|nan)")
-UP = re.compile(r"\(GetUp\) ([\d.]+) s game [\d.]+ s up after")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tip_sweep import ROUND, UP  # noqa: E402
 
 
 def rounds(path):

@@ -11,11 +11,10 @@ Every *.err file below the folders given (the measured robot's, Vornmantle-1.err
 import argparse
 import glob
 import os
-import re
+import sys
 
-ROUND = re.compile(r'\(GetUp\) ([0-9.]+) s game [0-9.]+ s (\w+) round \d+.*front start ([a-z-]+), knees (-?\d+) deg, '
-                   r'axes up: right -?[0-9.]+ forward (-?[0-9.]+) up (-?[0-9.]+), gyro (\d+)')
-UP = re.compile(r'\(GetUp\) ([0-9.]+) s game [0-9.]+ s up after')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tip_sweep import ROUND, UP  # noqa: E402
 
 
 def main():
@@ -31,7 +30,7 @@ def main():
             for line in open(path, errors='replace'):
                 found = ROUND.search(line)
                 if found:
-                    events.append(('round', float(found.group(1)), found.groups()[1:]))
+                    events.append(('round', float(found.group(1)), found.group(2, 4, 5, 7, 8, 9)))
                 elif UP.search(line):
                     events.append(('up', float(UP.search(line).group(1)), None))
             for i, (kind, at, fields) in enumerate(events):
