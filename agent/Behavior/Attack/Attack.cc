@@ -69,7 +69,7 @@ nalt::ConfidenceInterval Attack::getCapability(nalt::rf<nalt::StateNode>, nalt::
   d_lastAsked = now;
   // The count goes on while the agent holds its place farther off: started anew there, the agent
   // would walk up, stand aside, walk up again for as long as the opponent stood at the ball.
-  if (!opponentAtBall(rest))
+  if (!opponentAtBall(rest, d_yieldingSince >= 0))
     d_yieldingSince = -1;
   else if (d_yieldingSince < 0 && std::hypot(rest.x(), rest.y()) <= d_yieldWithin)
     d_yieldingSince = now;
@@ -179,17 +179,21 @@ bool Attack::setUp(Eigen::Vector3d const& rest, Eigen::Vector3d& dir) {
   return true;
 }
 
-bool Attack::opponentAtBall(Eigen::Vector3d const& rest) const {
+bool Attack::opponentAtBall(Eigen::Vector3d const& rest, bool counting) const {
   if (!(d_yieldTime > 0))
     return false;
   double const own = std::hypot(rest.x(), rest.y());
+  // An opponent standing right at the bound was seen now in, now out (0.55-0.68 m for one 0.58 m
+  // off), or went unseen for a cycle while the agent turned: each time the count began anew, and
+  // the agent stood aside for as long as the opponent stood there.
+  double const within = counting ? d_yieldOpponentDist + 0.2 : d_yieldOpponentDist;
   for (nalt::rf<nalt::PlayerInfo> const& opponent :
        nalt::Singleton<nalt::Localizer>::getInstance().getOpponents()) {
-    if (!opponent->alive || opponent->lying)
+    if ((!opponent->alive && !counting) || opponent->lying)
       continue;
     Eigen::Vector3d const at = opponent->getPositionLocal();
     double const d = std::hypot(at.x() - rest.x(), at.y() - rest.y());
-    if (d < d_yieldOpponentDist && d + d_yieldMargin < own)
+    if (d < within && d + d_yieldMargin < own)
       return true;
   }
   return false;

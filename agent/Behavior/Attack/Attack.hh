@@ -67,8 +67,10 @@ private:
   /// The parameter at path: the body's own (d_own) where it has it, else the tree's.
   template <typename T>
   T param(std::string const& path, T def) const;
-  /// An upright opponent is about to play the ball, nearer it than the agent by the margin.
-  bool opponentAtBall(Eigen::Vector3d const& rest) const;
+  /// An upright opponent is about to play the ball, nearer it than the agent by the margin. While
+  /// the agent already stands aside (counting), the one it waits for keeps counting a little
+  /// farther off and unseen.
+  bool opponentAtBall(Eigen::Vector3d const& rest, bool counting) const;
 
   std::string d_own;
   double d_rangeMin;

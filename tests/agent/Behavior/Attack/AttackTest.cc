@@ -161,6 +161,35 @@ TEST_F(AttackTest, StandsAsideForAWhileWhenAnUprightOpponentIsAboutToPlayTheBall
   }
 }
 
+TEST_F(AttackTest, WhileStandingAsideTheOpponentSeenJustOffTheBoundOrUnseenKeepsTheCount) {
+  struct Case {
+    char const* what;
+    double opponentX;
+    bool alive, capable;
+  } const cases[] = {
+      {"seen 0.75 m off the ball", 11.75, true, false},
+      {"unseen", 11.4, false, false},
+      {"seen 0.85 m off the ball", 11.85, true, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.me(9.5, 0).time(100);
+    scene.ball(11, 0);
+    scene.opponent(5, 11.4, 0);
+    nalt::rf<vorn::Attack> skill = attack("<attackrange min='0' max='40'/><yield time='4'/>");
+    EXPECT_FALSE(testsupport::capableNow(*skill));
+    scene.opponent(5, c.opponentX, 0).alive(c.alive);
+    for (int step = 1; step < 10; ++step) {
+      scene.time(100 + 0.4 * step);
+      EXPECT_EQ(c.capable, testsupport::capableNow(*skill)) << "after " << 0.4 * step << " s";
+    }
+    // Back at the ball: a count that went on runs out at 4 s, one that ended starts anew.
+    scene.opponent(5, 11.4, 0);
+    scene.time(104);
+    EXPECT_EQ(!c.capable, testsupport::capableNow(*skill));
+  }
+}
+
 TEST_F(AttackTest, FarFromTheirGoalTheShotTurnsPastUprightOpponentsInItsFirstMetres) {
   std::string const lane = "<attackrange min='0' max='40'/><lane length='5'/>";
   double const r15 = 15 * M_PI / 180, r30 = 30 * M_PI / 180;
