@@ -163,14 +163,15 @@ bool StandUpFront::kneelTryFailed() {
   // Replayed within its round the motion from the knees fails from the flat front it left (the rig
   // getup-front-kneel-forward.xml: two or three tries, 8-22 s down, as in games); played in a round of
   // its own it stands the body. Once: a replay that fails plays on as any round does.
-  if (!d_roundKneel || d_kneelReplay || GetUp::posture() != GetUp::Posture::Front)
+  if (!d_roundKneel || d_kneelReplay)
     return false;
   bool over = false;
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
     double const end = motion.getEndTime();
     over = end > 0 && secondsInStep(motion) >= end;
   });
-  return over;
+  // The posture (the legs' kinematics) only once the motion is through, not every cycle it plays.
+  return over && GetUp::posture() == GetUp::Posture::Front;
 }
 
 bool StandUpFront::lyingHeadDown() {
