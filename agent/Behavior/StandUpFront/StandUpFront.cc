@@ -158,8 +158,10 @@ bool StandUpFront::achieveGoal() {
     auto const at = d_headDownAt.find(number);
     d_roundHeadDownAt = at != d_headDownAt.end() ? at->second : NAN;
     d_roundKneel = number != 0 && number == d_kneelMotion;
-    d_kneelReplay = kneelFailed;
-    d_kneelLooked = false;
+    // A replay is not ended early; one from an early end may still play again once played through:
+    // next to another robot such replays failed in about half the runs, and looped within their round.
+    d_kneelReplay = kneelFailed && !d_kneelEndedEarly;
+    d_kneelLooked = kneelFailed;
     d_kneelEndedEarly = false;
     d_lyingStillSince = NAN;
   }

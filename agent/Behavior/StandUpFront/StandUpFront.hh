@@ -54,7 +54,8 @@ namespace vorn {
 /// a replay that fails plays on). One with children "failedat" (seconds into its key times) and
 /// "failedup" (the up axis's upward component) ends such a try sooner: where the body lies turning
 /// slower than "/stillrate" with the up axis below "failedup" as the motion passes "failedat" (looked
-/// at that once); that replay is the motion from the knees even where the body lies a little head down.
+/// at that once); that replay is the motion from the knees even where the body lies a little head down,
+/// is not ended early, and once played through with the body face down plays again (once).
 ///
 /// "/headdownmotion" names a motion for a body lying head down (hips above the head, as a front try
 /// that fell forward leaves it): one with a child "headdown" (the up axis's upward component) plays

@@ -849,8 +849,9 @@ TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
 // plays again in a round of its own, whatever the knees now; a replay that fails too, and another
 // motion, play on within their round. Where the motion names "failedat" (1 s here) and "failedup", a
 // body lying still with the up axis below that bound as the motion passes that time (looked at once)
-// ends the try there, and the replay is that motion even a little head down; a body still turning
-// then, risen past the bound, or a motion without the time plays on.
+// ends the try there, and the replay is that motion even a little head down, not itself ended early,
+// but played through it plays again once more; a body still turning then, risen past the bound, or a
+// motion without the time plays on.
 TEST_F(FrontStartTest, FailedTryFromTheKneesPlaysAgainInARoundOfItsOwn) {
   char const* const failedAt = "<foldedknees>-30</foldedknees><failedat>1</failedat><failedup>0.3</failedup>";
   Eigen::Matrix3d const littleHeadDown(Eigen::AngleAxisd(-M_PI - std::asin(-0.97), Eigen::Vector3d::UnitX()));
@@ -869,7 +870,8 @@ TEST_F(FrontStartTest, FailedTryFromTheKneesPlaysAgainInARoundOfItsOwn) {
       {"the motion after a fall, through", -10, 2.52, Fall, 2.52},
       {"face down and still past the time named", -85, 1.5, Kneel, 0.5, failedAt},
       {"a little head down and still past the time named", -85, 1.5, Kneel, 0.5, failedAt, littleHeadDown},
-      {"the replay face down and still past that time", -85, 3.5, Kneel, 2.5, failedAt},
+      {"the replay face down and still past that time", -85, 2.52, Kneel, 1.52, failedAt},
+      {"the replay from there through", -85, 3.5, Kneel, 0.5, failedAt},
       {"still turning past the time named", -85, 1.75, Kneel, 1.75, failedAt, lying(-1), 45},
       {"risen past the bound", -85, 1.75, Kneel, 1.75, failedAt, tilted(0, 0.3)},
       {"face down and still, no time named", -85, 1.75, Kneel, 1.75},
