@@ -12,7 +12,7 @@ namespace vorn {
 StandUpFront::StandUpFront(std::string const& id, std::string const& behaviorTreeId)
     : Behavior("StandUpFront", id, behaviorTreeId), d_waitingSince(NAN), d_bentKnees(NAN),
       d_straightKnees(NAN), d_foldedKnees(NAN), d_rolledKnees(NAN), d_rollBentKnees(NAN), d_uprightFall(NAN),
-      d_headDown(NAN), d_lyingStillSince(NAN) {
+      d_headDown(NAN), d_kneelFailedAt(NAN), d_kneelFailedUp(NAN), d_lyingStillSince(NAN) {
   buildStepTree({1});
 }
 
@@ -68,6 +68,8 @@ void StandUpFront::constructed() {
     d_rolledKnees = JointTrajectories::readBeside(path, "rolledknees", NAN);
     d_rollBentKnees = JointTrajectories::readBeside(path, "rollbentknees", NAN);
     d_uprightFall = JointTrajectories::readBeside(path, "uprightfall", NAN);
+    d_kneelFailedAt = JointTrajectories::readBeside(path, "failedat", NAN);
+    d_kneelFailedUp = JointTrajectories::readBeside(path, "failedup", NAN);
   }
   d_headDownMotion = addMotion("/headdownmotion");
   if (d_headDownMotion != 0) {
@@ -140,7 +142,11 @@ bool StandUpFront::achieveGoal() {
         GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;
     // Hips above the head: stretching the legs from that pike pushes the hips over the head. So too
     // where the roll handed over with the knees bent, still turning.
+    // A try from the knees ended early plays that motion again even where it left the body a little
+    // head down: the legs are still tucked, and the head-down motion's quicker stretch from there left
+    // the body lying.
     bool const headDown =
+        !(kneelFailed && d_kneelEndedEarly) &&
         (start == GetUp::FrontStart::Fall || again || (rollKneeling && d_headDownAfterRoll)) &&
         GetUp::upAxisUp() < d_headDown;
     std::size_t const number = headDown                               ? d_headDownMotion
@@ -152,7 +158,11 @@ bool StandUpFront::achieveGoal() {
     auto const at = d_headDownAt.find(number);
     d_roundHeadDownAt = at != d_headDownAt.end() ? at->second : NAN;
     d_roundKneel = number != 0 && number == d_kneelMotion;
-    d_kneelReplay = kneelFailed;
+    // A replay is not ended early; one from an early end may still play again once played through:
+    // next to another robot such replays failed in about half the runs, and looped within their round.
+    d_kneelReplay = kneelFailed && !d_kneelEndedEarly;
+    d_kneelLooked = kneelFailed;
+    d_kneelEndedEarly = false;
     d_lyingStillSince = NAN;
   }
   GetUp::playing(GetUp::Posture::Front, *this);
@@ -166,10 +176,22 @@ bool StandUpFront::kneelTryFailed() {
   if (!d_roundKneel || d_kneelReplay)
     return false;
   bool over = false;
+  double into = NAN;
   JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
     double const end = motion.getEndTime();
     over = end > 0 && secondsInStep(motion) >= end;
+    into = motion.motionTime();
   });
+  // A try that stands has the torso well up by then; one lying face down and still has failed, and the
+  // rest of the motion only lays the body flat again (1.6 s more on types 0 and 2). Looked at once: a
+  // body that comes to rest later was thrown about, and a replay from there failed too. A
+  // not-a-number time or bound compares false: the motion plays through.
+  if (!d_kneelLooked && into >= d_kneelFailedAt) {
+    d_kneelLooked = true;
+    d_kneelEndedEarly = GetUp::upAxisUp() < d_kneelFailedUp && GetUp::turnRate() < d_stillRate;
+    if (d_kneelEndedEarly)
+      return true;
+  }
   // The posture (the legs' kinematics) only once the motion is through, not every cycle it plays.
   return over && GetUp::posture() == GetUp::Posture::Front;
 }

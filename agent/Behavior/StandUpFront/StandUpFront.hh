@@ -49,7 +49,13 @@ namespace vorn {
 /// "uprightfall" (the up axis's upward component, GetUp::upAxisUp) also plays after a fall where the
 /// torso is still more upright than that as the get-up starts, whatever the knees: from straight legs
 /// such a start comes a cycle early, still turning fast, and the slot's motion goes over the head from
-/// it; from the gait's stance the motion after a fall sometimes leaves it lying.
+/// it; from the gait's stance the motion after a fall sometimes leaves it lying. A try of it that plays
+/// through with the body still face down ends its round, and it plays again in a round of its own (once:
+/// a replay that fails plays on). One with children "failedat" (seconds into its key times) and
+/// "failedup" (the up axis's upward component) ends such a try sooner: where the body lies turning
+/// slower than "/stillrate" with the up axis below "failedup" as the motion passes "failedat" (looked
+/// at that once); that replay is the motion from the knees even where the body lies a little head down,
+/// is not ended early, and once played through with the body face down plays again (once).
 ///
 /// "/headdownmotion" names a motion for a body lying head down (hips above the head, as a front try
 /// that fell forward leaves it): one with a child "headdown" (the up axis's upward component) plays
@@ -87,7 +93,8 @@ private:
   /// still for "/stillfor" seconds.
   bool lyingHeadDown();
   /// Whether this round's motion from the knees, not itself a replay, has played through once with the
-  /// body still face down.
+  /// body still face down, or the body lay still with the up axis below its "failedup" as the motion
+  /// played past its "failedat".
   bool kneelTryFailed();
 
   /// The numbers the slot's motion gave the motions after a fall and after the back get-up's fold;
@@ -126,6 +133,14 @@ private:
   /// head down and still ends the round, and the playing round's.
   std::map<std::size_t, double> d_headDownAt;
   double d_roundHeadDownAt = NAN;
+  /// Seconds into the motion from the knees after which a body lying with the up axis's upward
+  /// component below the bound, turning slower than the still rate, has failed that try; not a number:
+  /// none (the try fails only once played through).
+  double d_kneelFailedAt;
+  double d_kneelFailedUp;
+  /// Whether the playing round has looked at the body at that time, and whether it ended the try there.
+  bool d_kneelLooked = false;
+  bool d_kneelEndedEarly = false;
   /// Whether the playing round plays the motion from the knees, and whether it replays a failed try.
   bool d_roundKneel = false;
   bool d_kneelReplay = false;

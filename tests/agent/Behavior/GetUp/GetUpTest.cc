@@ -847,33 +847,52 @@ TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
 
 // A try of the motion from the knees that has played through (2 s here) with the body still face down
 // plays again in a round of its own, whatever the knees now; a replay that fails too, and another
-// motion, play on within their round.
+// motion, play on within their round. Where the motion names "failedat" (1 s here) and "failedup", a
+// body lying still with the up axis below that bound as the motion passes that time (looked at once)
+// ends the try there, and the replay is that motion even a little head down, not itself ended early,
+// but played through it plays again once more; a body still turning then, risen past the bound, or a
+// motion without the time plays on.
 TEST_F(FrontStartTest, FailedTryFromTheKneesPlaysAgainInARoundOfItsOwn) {
+  char const* const failedAt = "<foldedknees>-30</foldedknees><failedat>1</failedat><failedup>0.3</failedup>";
+  Eigen::Matrix3d const littleHeadDown(Eigen::AngleAxisd(-M_PI - std::asin(-0.97), Eigen::Vector3d::UnitX()));
   struct Case {
     char const* what;
     double startKnees; // degrees, as the get-up starts; -10 from half a second in
     double at;         // seconds after the start, when the motion playing is looked at
     Moves moves;
     double inRound; // seconds into the front get-up's round then
+    char const* kneelChildren = "<foldedknees>-30</foldedknees>";
+    Eigen::Matrix3d lookTorso = lying(-1); // 1 s after the start; face down otherwise
+    double lookTurning = 0;                // degrees a second, then
   } const cases[] = {
       {"through once", -85, 2.52, Kneel, 0.5},
       {"the replay through too", -85, 4.54, Kneel, 2.52},
       {"the motion after a fall, through", -10, 2.52, Fall, 2.52},
+      {"face down and still past the time named", -85, 1.5, Kneel, 0.5, failedAt},
+      {"a little head down and still past the time named", -85, 1.5, Kneel, 0.5, failedAt, littleHeadDown},
+      {"the replay face down and still past that time", -85, 2.52, Kneel, 1.52, failedAt},
+      {"the replay from there through", -85, 3.5, Kneel, 0.5, failedAt},
+      {"still turning past the time named", -85, 1.75, Kneel, 1.75, failedAt, lying(-1), 45},
+      {"risen past the bound", -85, 1.75, Kneel, 1.75, failedAt, tilted(0, 0.3)},
+      {"face down and still, no time named", -85, 1.75, Kneel, 1.75},
   };
   double base = 22000;
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start("fall kneel", "<bentknees>-20</bentknees>", "<foldedknees>-30</foldedknees>");
+    start("fall kneel headdown", "<bentknees>-20</bentknees>", c.kneelChildren, "<headdown>-0.2</headdown>");
     nalt::rf<nalt::Behavior> win = build();
     setTorso(lying(-1));
     receive(base, "PlayOn", kneeAngles(c.startKnees));
     decide(win);
     std::array<double, nalt::Types::NJOINTS> speeds{};
-    for (double after : {0.5, 1.0, 1.5, 2.02, 2.52, 3.0, 3.5, 4.04, 4.54}) {
+    for (double after : {0.5, 1.0, 1.5, 1.75, 2.02, 2.52, 3.0, 3.5, 4.04, 4.54}) {
       if (after > c.at)
         break;
-      receive(base + after, "PlayOn", kneeAngles(-10));
+      bool const look = after == 1.0;
+      setTorso(look ? c.lookTorso : lying(-1));
+      receive(base + after, "PlayOn",
+              "(GYR (n torso) (rt " + std::to_string(look ? c.lookTurning : 0) + " 0 0))" + kneeAngles(-10));
       speeds = decide(win);
       ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
     }
