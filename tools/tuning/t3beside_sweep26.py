@@ -13,8 +13,9 @@ Run from the repository root after building build-lto/ (two trial processes at o
 A variant: "main" (no fold motion of its own: standup.front-traj plays) or "+"-joined changes of
 standup.front-traj: lateS (key frames after the first S seconds later), slowF (key times up to the
 rise times F), hipsD (hip pitch D degrees more from the tuck on), armsA (shoulders at A at the first
-key after 0), tucked (standup.front-tuckedfold-traj). --fast R: the rate, deg/s, above which a fold
-counts fast.
+key after 0), tucked (standup.front-tuckedfold-traj). Every variant plays without the body's
+standup.front-fastfold-traj (main: the motions before it). --fast R: the rate, deg/s, above which a
+fold counts fast.
 """
 import argparse
 import concurrent.futures
@@ -89,6 +90,8 @@ def variant(motions, name):
 
 def motions_file(name, folder):
     motions = gs.read_text(MOTIONS)
+    # Every fold plays the variant: without the body's motion after a fast fold.
+    motions = re.sub(r'\s*<motion id="standup.front-fastfold-traj">.*?</motion>', '', motions, flags=re.S)
     fold = variant(motions, name)
     if fold:
         motions = motions.replace('<!-- Keep this comment', '  ' + fold + '\n  <!-- Keep this comment')
