@@ -47,6 +47,13 @@ void StandUpFront::constructed() {
   d_fallMotion = addMotion("/fallmotion");
   d_foldMotion = addMotion("/foldmotion");
   d_tuckedFoldMotion = addMotion("/tuckedfoldmotion");
+  d_fastFoldMotion = addMotion("/fastfoldmotion");
+  if (d_fastFoldMotion != 0)
+    d_fastFold =
+        JointTrajectories::readBeside(
+            JointTrajectories::motionPath(getConfParam<std::string>("/fastfoldmotion", ""), d_behaviorTreeId),
+            "fastfold", NAN) *
+        M_PI / 180;
   // The wait and the knees belong to the body's motion after a fall, next to its key frames.
   std::string const fall =
       d_fallMotion != 0
@@ -111,7 +118,7 @@ bool StandUpFront::achieveGoal() {
   // turn, the one after the back get-up on the fold's; the roll and a failed try get the slot's,
   // unless the knees were folded.
   if (d_curStep < 0 && (d_fallMotion != 0 || d_foldMotion != 0 || d_tuckedFoldMotion != 0 ||
-                        d_kneelMotion != 0 || d_headDownMotion != 0)) {
+                        d_fastFoldMotion != 0 || d_kneelMotion != 0 || d_headDownMotion != 0)) {
     GetUp::FrontStart const start = GetUp::frontStart();
     // A motion after a fall may serve falls from straight legs only, or from bent knees only (the
     // gait's stance).
@@ -137,9 +144,11 @@ bool StandUpFront::achieveGoal() {
     bool const kneeling =
         kneelFailed || ((start == GetUp::FrontStart::Fall || (again && !fall)) && knees < d_foldedKnees) ||
         rollKneeling || (start == GetUp::FrontStart::Fall && GetUp::upAxisUp() > d_uprightFall);
-    // A fold from tucked knees comes over further than one from straighter legs.
-    std::size_t const fold =
-        GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion : d_foldMotion;
+    // A fold from tucked knees comes over further than one from straighter legs; one pushed over
+    // (another robot beside it) comes over faster.
+    std::size_t const fold = GetUp::backRoundTucked() && d_tuckedFoldMotion != 0 ? d_tuckedFoldMotion
+                             : GetUp::turnRate() > d_fastFold                    ? d_fastFoldMotion
+                                                                                 : d_foldMotion;
     // Hips above the head: stretching the legs from that pike pushes the hips over the head. So too
     // where the roll handed over with the knees bent, still turning.
     // A try from the knees ended early plays that motion again even where it left the body a little

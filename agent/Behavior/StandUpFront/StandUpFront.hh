@@ -23,6 +23,10 @@ namespace vorn {
 /// the back get-up's fold, and "/tuckedfoldmotion" the one played from a fold whose back round began
 /// with the knees tucked (GetUp::backRoundTucked), as after a fall onto the back with them folded
 /// (bodies without it: the one from the fold). Without them, every start plays the slot's motion.
+/// "/fastfoldmotion" names one played in place of the one from the fold (not the tucked fold's) where
+/// the body turns faster than its child "fastfold" (degrees a second) as the front get-up starts: a
+/// fold pushed over by a robot lying beside comes over faster, and goes over the head or lands head
+/// down with the motion that stands the others.
 ///
 /// A body's motion after a fall with a child "settle" (seconds) holds that get-up back until the body
 /// rests face down (GetUp::restingOnFront), at most that long from the first moment it counts as
@@ -103,6 +107,10 @@ private:
   std::size_t d_foldMotion = 0;
   /// The number of the motion after a fold that began with the knees tucked; 0: none.
   std::size_t d_tuckedFoldMotion = 0;
+  /// The number of the motion after a fold that comes over fast, and the turn rate, radians a second,
+  /// above which it plays; 0 and not a number: none.
+  std::size_t d_fastFoldMotion = 0;
+  double d_fastFold = NAN;
   /// The number of the motion after a fall onto the knees; 0: none.
   std::size_t d_kneelMotion = 0;
   /// The number of the motion for lying head down; 0: none.

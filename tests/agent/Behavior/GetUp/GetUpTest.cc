@@ -261,12 +261,15 @@ TEST_F(GetUpTest, CommitmentEndsByPostureTimeAndPlayMode) {
 /// "frontmotion" (joint 2 moves), or the body's "front.fall" (joint 8 moves) where the body has it and
 /// the robot fell, or the body's "front.fold" (joint 3 moves) where the body has it and the back
 /// get-up handed over, or its "front.tuckedfold" (joint 6 moves) where it has that and the back round
-/// began with the knees tucked ("back" names -80 degrees). "back" and "roll" play rounds of 0.4 s that move
-/// no joint; "stance" ranks below the get-ups, as the gait does. "front" also names "front.kneel" as its
-/// motion from the knees: the body's (joint 4 moves) or the tree's (joint 10 moves) where either has it.
+/// began with the knees tucked ("back" names -80 degrees), or its "front.fastfold" (joint 7 moves) where it
+/// has that and the fold turns faster than the 550 deg/s it names. "back" and "roll" play rounds of 0.4 s
+/// that move no joint; "stance" ranks below the get-ups, as the gait does. "front" also names "front.kneel"
+/// as its motion from the knees: the body's (joint 4 moves) or the tree's (joint 10 moves) where either has
+/// it.
 class FrontStartTest : public testsupport::JointFixture {
 protected:
-  /// `bodyMotions`: which of "fall", "fold" and "tuckedfold" the body has, and "tree" where the tree holds a
+  /// `bodyMotions`: which of "fall", "fold", "tuckedfold" and "fastfold" the body has ("unratedfastfold":
+  /// that one without its rate), and "tree" where the tree holds a
   /// motion after a fall; `fallChildren`: more children of the motion after a fall ("settle",
   /// "bentknees", "straightknees"; the tree's where the body has none).
   /// `kneelChildren`: the children of the motion from the knees ("foldedknees"), where `bodyMotions`
@@ -279,13 +282,14 @@ protected:
       return (" " + bodyMotions + " ").find(" " + word + " ") != std::string::npos;
     };
     std::string body = "<xi:include href=\"" + testsupport::dataPath("../../conf/agentmodel.xml") + "\"/>";
-    for (char const* kind : {"fall:8", "fold:3", "tuckedfold:6", "kneel:4", "headdown:12"}) {
+    for (char const* kind : {"fall:8", "fold:3", "tuckedfold:6", "fastfold:7", "kneel:4", "headdown:12"}) {
       std::string name(kind, std::strchr(kind, ':'));
-      std::string const more = name == "fall"       ? fallChildren
-                               : name == "kneel"    ? kneelChildren
-                               : name == "headdown" ? headDownChildren
-                                                    : "";
-      if (has(name))
+      std::string const more = name == "fall"                    ? fallChildren
+                               : name == "kneel"                 ? kneelChildren
+                               : name == "headdown"              ? headDownChildren
+                               : name == "fastfold" && has(name) ? "<fastfold>550</fastfold>"
+                                                                 : "";
+      if (has(name) || (name == "fastfold" && has("unratedfastfold")))
         body += "<motion id=\"front." + name + "\">" + more + "<symmetric>0</symmetric><trajectories>" +
                 (std::strchr(kind, ':') + 1) + ": 0 0, 1 -20; 22: 2;</trajectories></motion>";
     }
@@ -302,7 +306,7 @@ protected:
         "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
         "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion>"
         "<kneelmotion>front.kneel</kneelmotion><tuckedfoldmotion>front.tuckedfold</tuckedfoldmotion>"
-        "<headdownmotion>front.headdown</headdownmotion>" +
+        "<headdownmotion>front.headdown</headdownmotion><fastfoldmotion>front.fastfold</fastfoldmotion>" +
         frontParams +
         "</param>"
         "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
@@ -311,6 +315,7 @@ protected:
         "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot>"
         "<slot index=\"0-4\"><behavior refid=\"pid4\"/></slot>"
         "<slot index=\"0-6\"><behavior refid=\"pid6\"/></slot>"
+        "<slot index=\"0-7\"><behavior refid=\"pid7\"/></slot>"
         "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot>"
         "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot>"
         "<slot index=\"0-10\"><behavior refid=\"pid10\"/></slot>"
@@ -334,11 +339,12 @@ protected:
   }
 
   /// The joint each motion moves: the slot's, the body's after the fold, after a tucked fold, after a
-  /// fall and from the knees, and the tree's after a fall and from the knees.
+  /// fast fold, after a fall and from the knees, and the tree's after a fall and from the knees.
   enum Moves {
     Own = nalt::Types::LLEG1,
     Fold = nalt::Types::LLEG2,
     TuckedFold = nalt::Types::LLEG5,
+    FastFold = nalt::Types::LLEG6,
     Fall = nalt::Types::RLEG1,
     Shared = nalt::Types::RLEG2,
     Kneel = nalt::Types::LLEG3,
@@ -348,7 +354,7 @@ protected:
 
   /// Only the joint of the motion that plays moves.
   static void expectOnlyMoves(std::array<double, nalt::Types::NJOINTS> const& speeds, Moves moves) {
-    for (Moves joint : {Own, Fold, TuckedFold, Fall, Shared, Kneel, SharedKneel, HeadDown}) {
+    for (Moves joint : {Own, Fold, TuckedFold, FastFold, Fall, Shared, Kneel, SharedKneel, HeadDown}) {
       if (joint == moves)
         EXPECT_LT(speeds[joint], 0) << "joint " << joint;
       else
@@ -363,10 +369,11 @@ protected:
   /// Leads `win` to a front start (`before`, the knees at `knees` degrees, the clock from `base`, the
   /// forward axis `forwardUp` up as it starts) and gives the joint speeds half a second into it. After
   /// the roll the knees were at `rollKnees` while the body lay on its side; `headDown`: its up axis
-  /// pointing down then, hips above the head.
+  /// pointing down then, hips above the head; `turning`: degrees a second the body turns as it starts.
   std::array<double, nalt::Types::NJOINTS> frontSpeeds(nalt::rf<nalt::Behavior> const& win, double base,
                                                        Before before, double knees, double rollKnees = 0,
-                                                       double forwardUp = -1, bool headDown = false) {
+                                                       double forwardUp = -1, bool headDown = false,
+                                                       double turning = 0) {
     std::string knee = kneeAngles(before == Before::AfterRoll ? rollKnees : knees);
     auto decideAt = [&](double at, Eigen::Matrix3d const& torso, double turning = 0) {
       setTorso(torso);
@@ -400,9 +407,11 @@ protected:
       decideAt(2.1, tilted(0.65, -0.7), 90);
       faceDownAt = 2.6;
     }
-    decideAt(faceDownAt, headDown ? Eigen::Matrix3d(Eigen::AngleAxisd(-M_PI - std::asin(forwardUp),
-                                                                      Eigen::Vector3d::UnitX()))
-                                  : lying(forwardUp));
+    decideAt(faceDownAt,
+             headDown
+                 ? Eigen::Matrix3d(Eigen::AngleAxisd(-M_PI - std::asin(forwardUp), Eigen::Vector3d::UnitX()))
+                 : lying(forwardUp),
+             turning);
     EXPECT_EQ("front", win->d_lastChosen.at(0)->d_id);
     return decideAt(faceDownAt + 0.5, lying(-1));
   }
@@ -930,6 +939,40 @@ TEST_F(FrontStartTest, FoldFromTuckedKneesPlaysItsOwnMotion) {
     nalt::rf<nalt::Behavior> win = build();
     std::array<double, nalt::Types::NJOINTS> speeds = frontSpeeds(win, base, c.start, c.knees);
     expectOnlyMoves(speeds, c.moves);
+    TearDown();
+  }
+}
+
+// The back get-up's fold turning faster than the body's motion after a fast fold names as the front
+// get-up starts (another robot beside it pushed it over) plays that motion; a slower fold, a fold from
+// tucked knees, a body without that motion or its rate, a fall and a try again keep theirs.
+TEST_F(FrontStartTest, FastFoldPlaysItsOwnMotion) {
+  struct Case {
+    char const* what;
+    char const* motions;
+    Before start;
+    double knees;   // degrees
+    double turning; // degrees a second
+    Moves moves;
+  } const cases[] = {
+      {"fast fold", "fall fold tuckedfold fastfold", AfterBack, 0, 600, FastFold},
+      {"slower fold", "fall fold tuckedfold fastfold", AfterBack, 0, 500, Fold},
+      {"fast fold, knees bent as the gait stands", "fall fold fastfold", AfterBack, -43, 600, FastFold},
+      {"fast fold from tucked knees", "fall fold tuckedfold fastfold", AfterBack, -100, 600, TuckedFold},
+      {"fast fold, no motion for that", "fall fold tuckedfold", AfterBack, 0, 600, Fold},
+      {"fast fold, that motion without its rate", "fall fold unratedfastfold", AfterBack, 0, 600, Fold},
+      {"fast fold, no motion after other folds", "fall fastfold", AfterBack, 0, 600, FastFold},
+      {"slower fold, no motion after other folds", "fall fastfold", AfterBack, 0, 500, Own},
+      {"fell onto its front turning fast", "fall fold fastfold", Fell, 0, 600, Fall},
+      {"a try again turning fast after the fold's try", "fall fold fastfold", AgainAfterFold, 0, 600, Own},
+  };
+  double base = 30000;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    base += 100;
+    start(c.motions);
+    nalt::rf<nalt::Behavior> win = build();
+    expectOnlyMoves(frontSpeeds(win, base, c.start, c.knees, 0, -1, false, c.turning), c.moves);
     TearDown();
   }
 }
