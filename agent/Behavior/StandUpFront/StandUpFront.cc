@@ -49,16 +49,9 @@ void StandUpFront::constructed() {
   d_tuckedFoldMotion = addMotion("/tuckedfoldmotion");
   d_fastFoldMotion = addMotion("/fastfoldmotion");
   if (d_fastFoldMotion != 0)
-    d_fastFold =
-        JointTrajectories::readBeside(
-            JointTrajectories::motionPath(getConfParam<std::string>("/fastfoldmotion", ""), d_behaviorTreeId),
-            "fastfold", NAN) *
-        M_PI / 180;
+    d_fastFold = JointTrajectories::readBeside(motionPath("/fastfoldmotion"), "fastfold", NAN) * M_PI / 180;
   // The wait and the knees belong to the body's motion after a fall, next to its key frames.
-  std::string const fall =
-      d_fallMotion != 0
-          ? JointTrajectories::motionPath(getConfParam<std::string>("/fallmotion", ""), d_behaviorTreeId)
-          : "";
+  std::string const fall = d_fallMotion != 0 ? motionPath("/fallmotion") : "";
   d_settle = JointTrajectories::readBeside(fall, "settle", 0.0);
   d_bentKnees = JointTrajectories::readBeside(fall, "bentknees", NAN);
   d_straightKnees = JointTrajectories::readBeside(fall, "straightknees", NAN);
@@ -70,7 +63,7 @@ void StandUpFront::constructed() {
   if (!kneel.empty() && (!ownFall || !Util::ownMotion(kneel).empty()))
     d_kneelMotion = addMotion("/kneelmotion");
   if (d_kneelMotion != 0) {
-    std::string const path = JointTrajectories::motionPath(kneel, d_behaviorTreeId);
+    std::string const path = motionPath("/kneelmotion");
     d_foldedKnees = JointTrajectories::readBeside(path, "foldedknees", NAN);
     d_rolledKnees = JointTrajectories::readBeside(path, "rolledknees", NAN);
     d_rollBentKnees = JointTrajectories::readBeside(path, "rollbentknees", NAN);
@@ -80,11 +73,14 @@ void StandUpFront::constructed() {
   }
   d_headDownMotion = addMotion("/headdownmotion");
   if (d_headDownMotion != 0) {
-    std::string const path =
-        JointTrajectories::motionPath(getConfParam<std::string>("/headdownmotion", ""), d_behaviorTreeId);
+    std::string const path = motionPath("/headdownmotion");
     d_headDown = JointTrajectories::readBeside(path, "headdown", NAN);
     d_headDownAfterRoll = JointTrajectories::readBeside(path, "afterroll", 0.0) != 0;
   }
+}
+
+std::string StandUpFront::motionPath(std::string const& param) {
+  return JointTrajectories::motionPath(getConfParam<std::string>(param, ""), d_behaviorTreeId);
 }
 
 std::size_t StandUpFront::addMotion(std::string const& param) {

@@ -90,6 +90,9 @@ private:
   /// Adds the body's motion named by the parameter `param` to the slot's motion: its number there
   /// (JointTrajectories::addMotion), 0 where there is none.
   std::size_t addMotion(std::string const& param);
+  /// The path of the motion the parameter `param` names (JointTrajectories::motionPath), where its
+  /// children beside the key frames are read.
+  std::string motionPath(std::string const& param);
   /// Whether a get-up after a fall that could start now (the body `lying` face down) waits for the
   /// body to come to rest.
   bool settling(bool lying);
