@@ -42,8 +42,10 @@ bool StandUpFront::settling(bool lying) {
 void StandUpFront::constructed() {
   d_stillRate = getConfParam<double>("/stillrate", 30.0) * M_PI / 180;
   d_stillFor = getConfParam<double>("/stillfor", 0.0);
-  JointTrajectories::forEachInFirstSlot(
-      *this, [&](JointTrajectories& motion) { d_headDownAt[0] = motion.besideKeyFrames("headdownat", NAN); });
+  JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) {
+    d_headDownAt[0] = motion.besideKeyFrames("headdownat", NAN);
+    d_rollHeadDownAt = motion.besideKeyFrames("rollheaddownat", NAN);
+  });
   d_fallMotion = addMotion("/fallmotion");
   d_foldMotion = addMotion("/foldmotion");
   d_tuckedFoldMotion = addMotion("/tuckedfoldmotion");
@@ -162,6 +164,10 @@ bool StandUpFront::achieveGoal() {
     JointTrajectories::forEachInFirstSlot(*this, [&](JointTrajectories& motion) { motion.play(number); });
     auto const at = d_headDownAt.find(number);
     d_roundHeadDownAt = at != d_headDownAt.end() ? at->second : NAN;
+    // After the roll the slot's tuck can stall head down, or tip over the head, beside another robot;
+    // from a fall the same tuck passes a still, head-down moment on its way up.
+    if (number == 0 && start == GetUp::FrontStart::FromRoll && !std::isnan(d_rollHeadDownAt))
+      d_roundHeadDownAt = d_rollHeadDownAt;
     d_roundKneel = number != 0 && number == d_kneelMotion;
     // A replay is not ended early; one from an early end may still play again once played through:
     // next to another robot such replays failed in about half the runs, and looped within their round.

@@ -144,6 +144,8 @@ private:
   /// head down and still ends the round, and the playing round's.
   std::map<std::size_t, double> d_headDownAt;
   double d_roundHeadDownAt = NAN;
+  /// The slot motion's time for that in a round begun after the roll alone (not a number: none).
+  double d_rollHeadDownAt = NAN;
   /// Seconds into the motion from the knees after which a body lying with the up axis's upward
   /// component below the bound, turning slower than the still rate, has failed that try; not a number:
   /// none (the try fails only once played through).

@@ -274,10 +274,10 @@ protected:
   /// "bentknees", "straightknees"; the tree's where the body has none).
   /// `kneelChildren`: the children of the motion from the knees ("foldedknees"), where `bodyMotions`
   /// holds "kneel" (the body's) or "treekneel" (the tree's). `frontParams`: more of the front get-up's
-  /// parameters.
+  /// parameters; `slotChildren`: more children of the slot's motion.
   void start(std::string const& bodyMotions, std::string const& fallChildren = "",
              std::string const& kneelChildren = "", std::string const& headDownChildren = "",
-             std::string const& frontParams = "") {
+             std::string const& frontParams = "", std::string const& slotChildren = "") {
     auto const has = [&](std::string const& word) {
       return (" " + bodyMotions + " ").find(" " + word + " ") != std::string::npos;
     };
@@ -302,24 +302,25 @@ protected:
                       "<behavior refid=\"stance\"/></slot></behavior>"
                       "<behavior id=\"stance\" type=\"ArmsDown\"><param><capability high=\"1\"/></param>" +
                       jointSlots() + "</behavior>";
-    xml +=
-        "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
-        "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion>"
-        "<kneelmotion>front.kneel</kneelmotion><tuckedfoldmotion>front.tuckedfold</tuckedfoldmotion>"
-        "<headdownmotion>front.headdown</headdownmotion><fastfoldmotion>front.fastfold</fastfoldmotion>" +
-        frontParams +
-        "</param>"
-        "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
-        "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param><trajectories>2: 0 0, 1 -20; 22: 2;"
-        "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
-        "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot>"
-        "<slot index=\"0-4\"><behavior refid=\"pid4\"/></slot>"
-        "<slot index=\"0-6\"><behavior refid=\"pid6\"/></slot>"
-        "<slot index=\"0-7\"><behavior refid=\"pid7\"/></slot>"
-        "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot>"
-        "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot>"
-        "<slot index=\"0-10\"><behavior refid=\"pid10\"/></slot>"
-        "<slot index=\"0-12\"><behavior refid=\"pid12\"/></slot></behavior>";
+    xml += "<behavior id=\"front\" type=\"StandUpFront\"><param><capability high=\"2\"/>"
+           "<fallmotion>front.fall</fallmotion><foldmotion>front.fold</foldmotion>"
+           "<kneelmotion>front.kneel</kneelmotion><tuckedfoldmotion>front.tuckedfold</tuckedfoldmotion>"
+           "<headdownmotion>front.headdown</headdownmotion><fastfoldmotion>front.fastfold</fastfoldmotion>" +
+           frontParams +
+           "</param>"
+           "<slot index=\"0-0\"><behavior refid=\"frontmotion\" commit=\"1\"/></slot></behavior>"
+           "<behavior id=\"frontmotion\" type=\"JointTrajectories\"><param>" +
+           slotChildren +
+           "<trajectories>2: 0 0, 1 -20; 22: 2;"
+           "</trajectories></param><slot index=\"0-2\"><behavior refid=\"pid2\"/></slot>"
+           "<slot index=\"0-3\"><behavior refid=\"pid3\"/></slot>"
+           "<slot index=\"0-4\"><behavior refid=\"pid4\"/></slot>"
+           "<slot index=\"0-6\"><behavior refid=\"pid6\"/></slot>"
+           "<slot index=\"0-7\"><behavior refid=\"pid7\"/></slot>"
+           "<slot index=\"0-8\"><behavior refid=\"pid8\"/></slot>"
+           "<slot index=\"0-9\"><behavior refid=\"pid9\"/></slot>"
+           "<slot index=\"0-10\"><behavior refid=\"pid10\"/></slot>"
+           "<slot index=\"0-12\"><behavior refid=\"pid12\"/></slot></behavior>";
     if (shared)
       xml += "<behavior id=\"front.fall\" type=\"JointTrajectories\"><param>" + fallChildren +
              "<trajectories>9: 0 0, 1 -20; 22: 2;</trajectories></param></behavior>";
@@ -805,9 +806,11 @@ TEST_F(FrontStartTest, HeadDownPlaysItsOwnMotion) {
 // (up axis below the head-down motion's bound) and turns slower than "/stillrate" (30 degrees a second
 // unless given) for "/stillfor" seconds: the motion for lying head down starts at once. A try that
 // stands, a body flat on its front or still turning, one head down before that time or not yet for the
-// while named, and a motion without the time play the round on.
+// while named, and a motion without the time play the round on. The slot's motion may name such a time
+// for rounds begun after the roll alone ("rollheaddownat").
 TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
   char const* const at = "<foldedknees>-30</foldedknees><headdownat>1</headdownat>";
+  char const* const rollAt = "<rollheaddownat>1</rollheaddownat>";
   Eigen::Matrix3d const headDown(Eigen::AngleAxisd(-M_PI - std::asin(-0.85), Eigen::Vector3d::UnitX()));
   struct Case {
     char const* what;
@@ -817,6 +820,10 @@ TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
     Eigen::Matrix3d torso; // from then on
     double turning;        // degrees a second, from then on
     Moves moves;           // three quarters of a second later
+    Before before = Fell;
+    double knees = -85; // degrees, as the front round starts
+    char const* bodyMotions = "fall kneel headdown";
+    char const* slotChildren = "";
   } const cases[] = {
       {"head down and still", at, "", 1.2, headDown, 0, HeadDown},
       {"head down, still long enough", at, "<stillfor>0.5</stillfor>", 1.2, headDown, 0, HeadDown},
@@ -828,23 +835,45 @@ TEST_F(FrontStartTest, TryLyingHeadDownEndsItsRound) {
       {"stood", at, "", 1.2, tilted(0, 0.3), 0, Kneel},
       {"flat on the front", at, "", 1.2, lying(-1), 0, Kneel},
       {"head down, the motion names no time", "<foldedknees>-30</foldedknees>", "", 1.2, headDown, 0, Kneel},
+      {"after the roll, the slot's motion, head down and still", "", "", 1.2, headDown, 0, HeadDown,
+       AfterRoll, 0, "fall kneel headdown", rollAt},
+      {"after the roll, the slot's motion, head down before the time", "", "", 0.2, headDown, 0, Own,
+       AfterRoll, 0, "fall kneel headdown", rollAt},
+      {"after the roll, the slot's motion, head down, still turning", "", "", 1.2, headDown, 45, Own,
+       AfterRoll, 0, "fall kneel headdown", rollAt},
+      {"after a fall, the slot's motion naming the time after the roll only", "", "", 1.2, headDown, 0, Own,
+       Fell, 0, "kneel headdown", rollAt},
   };
   double base = 21000;
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     base += 100;
-    start("fall kneel headdown", "<bentknees>-20</bentknees>", c.kneelChildren, "<headdown>-0.2</headdown>",
-          c.frontParams);
+    start(c.bodyMotions, "<bentknees>-20</bentknees>", c.kneelChildren, "<headdown>-0.2</headdown>",
+          c.frontParams, c.slotChildren);
     nalt::rf<nalt::Behavior> win = build();
-    std::string const knees = kneeAngles(-85);
+    std::string const knees = kneeAngles(c.knees);
+    double round = base;
+    if (c.before == AfterRoll) {
+      // On its side, then turning onto the front as the roll ends.
+      for (double at : {0.0, 0.3}) {
+        setTorso(lying(-0.95, true));
+        receive(base + at, "PlayOn", knees);
+        decide(win);
+        ASSERT_EQ("roll", win->d_lastChosen.at(0)->d_id);
+      }
+      setTorso(tilted(0.65, -0.7));
+      receive(base + 0.5, "PlayOn", "(GYR (n torso) (rt 90 0 0))" + knees);
+      decide(win);
+      round = base + 0.9;
+    }
     setTorso(lying(-1));
-    receive(base, "PlayOn", knees);
+    receive(round, "PlayOn", knees);
     decide(win);
     ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
     setTorso(c.torso);
     std::array<double, nalt::Types::NJOINTS> speeds{};
     for (double after : {0.0, 0.25, 0.5, 0.75}) {
-      receive(base + c.from + after, "PlayOn",
+      receive(round + c.from + after, "PlayOn",
               "(GYR (n torso) (rt " + std::to_string(c.turning) + " 0 0))" + knees);
       speeds = decide(win);
       ASSERT_EQ("front", win->d_lastChosen.at(0)->d_id);
