@@ -1185,12 +1185,15 @@ TEST_F(BentBackTest, PlaysTheMotionAfterAHoldWhereTheKneesStartBent) {
 
 // Where the body's own motion gives a stall check, a torso whose up axis points less far up than
 // "stallup" as the key times reach "stallat" (0.5 s here) has the motion play on from "stallfrom"
-// (0.1 s), once a get-up; a torso that rises, a get-up that began from bent knees (with or without a
-// hold), or a motion without the check plays on as it was.
+// (0.1 s, or 0: from the start), once a get-up; a torso that rises, a get-up that began from bent knees (with
+// or without a hold), or a motion without the check plays on as it was.
 TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
   char const* const checked =
       "<motion id=\"backmotion\"><stallat>0.5</stallat><stallup>0.4</stallup>"
       "<stallfrom>0.1</stallfrom><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
+  char const* const fromStart =
+      "<motion id=\"backmotion\"><stallat>0.5</stallat><stallup>0.4</stallup>"
+      "<stallfrom>0</stallfrom><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
   char const* const heldChecked =
       "<motion id=\"backmotion\"><benthold>0.5</benthold><stallat>0.5</stallat><stallup>0.4</stallup>"
       "<stallfrom>0.1</stallfrom><trajectories>2: 0 0, 1 -20; 22: 2;</trajectories></motion>";
@@ -1200,12 +1203,14 @@ TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
     double knees; // degrees, as the get-up starts
     double up;    // the torso's up axis while the motion plays
     bool again;
+    double from; // seconds of the key times played again from
   } const cases[] = {
-      {"stalled low", checked, 0, 0.3, true},
-      {"stalled low after the bent knees' hold", heldChecked, -43, 0.3, false},
-      {"stalled low, begun from bent knees", checked, -43, 0.3, false},
-      {"rising", checked, 0, 0.5, false},
-      {"stalled low, the motion gives no check", "", 0, 0.3, false},
+      {"stalled low", checked, 0, 0.3, true, 0.1},
+      {"stalled low, played again from the start", fromStart, 0, 0.3, true, 0},
+      {"stalled low after the bent knees' hold", heldChecked, -43, 0.3, false, 0.1},
+      {"stalled low, begun from bent knees", checked, -43, 0.3, false, 0.1},
+      {"rising", checked, 0, 0.5, false, 0.1},
+      {"stalled low, the motion gives no check", "", 0, 0.3, false, 0.1},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1228,7 +1233,7 @@ TEST_F(BentBackTest, PlaysTheSitUpAgainWhereItStalls) {
       decide(win);
       double const into = std::max(0.0, at - hold);
       if (c.again && back == 0 && into >= 0.5)
-        back = into - 0.1;
+        back = into - c.from;
       // Joint 2 reaches -20 degrees 1 s into the key times and stays there.
       EXPECT_NEAR(-20 * std::min(1.0, into - back) / 180 * M_PI, motion->getAngle(nalt::Types::LLEG1), 1e-6);
       ASSERT_EQ("back", win->d_lastChosen.at(0)->d_id);
