@@ -78,12 +78,7 @@ def candidate(base, end, spec):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('candidates', nargs='+')
-    parser.add_argument('--runs', type=int, default=10)
-    parser.add_argument('--spot', default='0.35,0')
-    parser.add_argument('--conf', default='getup-back-kneeling')
-    parser.add_argument('--logs', required=True)
-    parser.add_argument('--vorntrial', default=os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial'))
+    gs.pair_rig_arguments(parser, 10)
     args = parser.parse_args()
     own = gs.read_text(gs.motions_path(1))
     found = gs.own_motion_pattern(MOTION).search(own)
@@ -95,11 +90,7 @@ def main():
         for spec in args.candidates:
             name, joints, length = candidate(base, end, spec)
             motions = own if name == 'main' else gs.with_own_motion(own, MOTION, joints, length)
-            sub = os.path.join(folder, name)
-            os.makedirs(sub)
-            conf = gs.trial_conf(args.conf, 1, os.path.join(gs.CONF, 'getup.xml'), motions, sub)
-            logs = os.path.join(os.path.abspath(args.logs), name)
-            jobs[name] = (logs, pool.submit(gs.play, args.conf, conf, args.runs, args.vorntrial, logs, extra))
+            jobs[name] = gs.submit_on_rig(pool, args, folder, name, motions, extra)
         for name, (logs, job) in jobs.items():
             runs = job.result()
             times = sorted(r[1] for r in runs if r[0] and r[1] is not None)

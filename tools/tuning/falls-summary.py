@@ -13,6 +13,7 @@ the get-up and its hand-over to play), the falls in play by robot type; the play
 (summed over the files) close the summary.
 """
 import collections
+import os
 import re
 import statistics
 import sys
@@ -22,6 +23,13 @@ LINE = re.compile(
     r"\s+ball\s+(?P<ball>[\d.]+) m\s+nearest robot\s+(?P<near>[\d.inf]+) m \((?P<who>[\w-]+)\)"
     r"\s+speed\s+(?P<speed>[\d.]+) m/s\s+walking\s+(?P<walk>[-+\d]+) deg\s+turning\s+(?P<turn>[-+\d]+) deg/s"
     r"\s+on its (?P<lying>\w+), (?P<end>up|moved|still down) after (?P<down>[\d.]+) s")
+
+
+def slow_falls(folder, limit):
+    """The falls of DIR/match-N's falls.txt that took over LIMIT seconds to get up or never did."""
+    with open(os.path.join(folder, 'falls.txt')) as log:
+        falls = [m.groupdict() for m in map(LINE.match, log) if m]
+    return [f for f in falls if f['end'] != 'up' or float(f['down']) > limit]
 
 
 def main(paths):

@@ -278,6 +278,27 @@ def play(trial, conf, runs, vorntrial, logs=None, extra=(), timeout=600):
 STILL = ({14: [[0.0, -90.0, 0.25]]}, 1.0)
 
 
+def pair_rig_arguments(parser, runs):
+    """The arguments of the scripts that play candidate motions on one rig, by default type 1's back
+    get-up from folded knees with the other robot ahead."""
+    parser.add_argument('candidates', nargs='+')
+    parser.add_argument('--runs', type=int, default=runs)
+    parser.add_argument('--spot', default='0.35,0')
+    parser.add_argument('--conf', default='getup-back-kneeling')
+    parser.add_argument('--logs', required=True)
+    parser.add_argument('--vorntrial', default=os.path.join(ROOT, 'build-lto', 'tools', 'vorntrial'))
+
+
+def submit_on_rig(pool, args, folder, name, motions, extra):
+    """Plays type 1 with MOTIONS (its motions file's text) on the rig of pair_rig_arguments' ARGS in
+    the pool; the set's logs folder and the future of its runs."""
+    sub = os.path.join(folder, name)
+    os.makedirs(sub)
+    conf = trial_conf(args.conf, 1, os.path.join(CONF, 'getup.xml'), motions, sub)
+    logs = os.path.join(os.path.abspath(args.logs), name)
+    return logs, pool.submit(play, args.conf, conf, args.runs, args.vorntrial, logs, extra)
+
+
 def setup_arguments(parser, types):
     """The options of the scripts that play setups side by side (setups_of, play_setups)."""
     parser.add_argument('--setup', action='append', required=True, help='LABEL=PLAYER[,GETUP[,MOTIONS]]')

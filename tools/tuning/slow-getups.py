@@ -29,10 +29,8 @@ def main(folder, limit):
     falls = []
     with open(os.path.join(folder, 'falls.txt')) as log:
         falls = [m.groupdict() for m in map(FALL.match, log) if m]
-    for fall in falls:
+    for fall in _falls_summary.slow_falls(folder, limit):
         at, down = float(fall['at']), float(fall['down'])
-        if fall['end'] == 'up' and down <= limit:
-            continue
         print(f"== {fall['side']} {fall['unum']} type {fall['type']} at {at:.2f} s, nearest robot {fall['near']} m "
               f"({fall['who']}), {fall['end']} after {down:.2f} s")
         with open(os.path.join(folder, f"Vorn{fall['side']}-{fall['unum']}.err")) as err:

@@ -45,13 +45,8 @@ def line(times):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('candidates', nargs='+')
-    parser.add_argument('--runs', type=int, default=20)
-    parser.add_argument('--spot', default='0.35,0')
-    parser.add_argument('--conf', default='getup-back-kneeling')
+    gs.pair_rig_arguments(parser, 20)
     parser.add_argument('--motion', default='standup.front-tuckedfold-traj')
-    parser.add_argument('--logs', required=True)
-    parser.add_argument('--vorntrial', default=os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial'))
     args = parser.parse_args()
     own = gs.read_text(gs.motions_path(1))
     folder = tempfile.mkdtemp(prefix='slowfold27-')
@@ -67,11 +62,7 @@ def main():
             if path != 'main':
                 joints, end = gs.parse_motion(gs.read_text(path))
                 motions = gs.with_own_motion(own, args.motion, joints, end)
-            sub = os.path.join(folder, name)
-            os.makedirs(sub)
-            conf = gs.trial_conf(args.conf, 1, os.path.join(gs.CONF, 'getup.xml'), motions, sub)
-            logs = os.path.join(os.path.abspath(args.logs), name)
-            jobs[name] = (logs, pool.submit(gs.play, args.conf, conf, args.runs, args.vorntrial, logs, extra))
+            jobs[name] = gs.submit_on_rig(pool, args, folder, name, motions, extra)
         for name, (logs, job) in jobs.items():
             runs = job.result()
             slow, rest = [], []

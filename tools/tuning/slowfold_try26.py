@@ -24,12 +24,7 @@ MOTION = 'standup.front-tuckedfold-traj'
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('candidates', nargs='+')
-    parser.add_argument('--runs', type=int, default=20)
-    parser.add_argument('--spot', default='0.35,0')
-    parser.add_argument('--conf', default='getup-back-kneeling')
-    parser.add_argument('--logs', required=True)
-    parser.add_argument('--vorntrial', default=os.path.join(gs.ROOT, 'build-lto', 'tools', 'vorntrial'))
+    gs.pair_rig_arguments(parser, 20)
     args = parser.parse_args()
     own = gs.read_text(gs.motions_path(1))
     folder = tempfile.mkdtemp(prefix='slowfold-')

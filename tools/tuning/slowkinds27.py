@@ -22,7 +22,6 @@ _spec = importlib.util.spec_from_file_location(
     'falls_summary', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'falls-summary.py'))
 _falls_summary = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_falls_summary)
-FALL = _falls_summary.LINE
 
 ROUND = re.compile(r"game (?P<t>[\d.]+) s (?P<kind>front|back|side) round \d+, [\d.]+ s down, .*?front start "
                    r"(?P<start>[\w-]+), knees (?P<knees>-?\d+) deg, axes up: right (?P<right>\S+) forward "
@@ -98,12 +97,8 @@ def main(argv):
     kinds = collections.defaultdict(list)
     for logdir in argv:
         folder = os.path.join(logdir, 'match-1')
-        with open(os.path.join(folder, 'falls.txt')) as log:
-            falls = [m.groupdict() for m in map(FALL.match, log) if m]
-        for fall in falls:
+        for fall in _falls_summary.slow_falls(folder, limit):
             at, down = float(fall['at']), float(fall['down'])
-            if fall['end'] == 'up' and down <= limit:
-                continue
             evs = events(os.path.join(folder, f"Vorn{fall['side']}-{fall['unum']}.err"), at - 0.4, at + down)
             near = float(fall['near']) < NEAR
             chain = ' '.join(e['kind'][0].upper() + ('' if e['start'] in ('fall', 'again') else
